@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Runs a cross-built Windows program under Wine, for ctest (the win32 tree's
+# CMAKE_CROSSCOMPILING_EMULATOR) and for scripts. The caller provides the
+# prefix (ORV_WINEPREFIX or WINEPREFIX) and an X display; scripts/test-all.sh
+# and scripts/wine-session.sh set both up.
+set -euo pipefail
+
+prefix=${ORV_WINEPREFIX:-${WINEPREFIX:-}}
+if [ -z "$prefix" ]; then
+  echo "wine-exec: no Wine prefix (set ORV_WINEPREFIX; scripts/test-all.sh does)" >&2
+  exit 125
+fi
+if [ -z "${DISPLAY:-}" ]; then
+  echo "wine-exec: no DISPLAY; start Xvfb first (scripts/test-all.sh does)" >&2
+  exit 125
+fi
+export WINEPREFIX=$prefix
+export WINEARCH=win32
+export WINEDEBUG=${ORV_WINEDEBUG:--all}
+export WINEDLLOVERRIDES="mscoree,mshtml="
+exec wine "$@"
