@@ -8,6 +8,11 @@
 #   orv_benchmark(NAME SOURCES ... [LIBS ...])
 #     A Google Benchmark program (native tree only); run by scripts/bench.sh.
 
+# The shared material (conformance corpus, reference tools) stands beside the
+# checkout.
+get_filename_component(_orv_default_shared_dir ${PROJECT_SOURCE_DIR}/../shared ABSOLUTE)
+set(ORV_SHARED_DIR ${_orv_default_shared_dir} CACHE PATH "Folder of the shared test material")
+
 if(ORV_BUILD_TESTS AND NOT ORV_FUZZ)
   if(WIN32)
     if(NOT TARGET GTest::gtest_main)
@@ -31,7 +36,7 @@ function(orv_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     ORV_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
-    ORV_SHARED_DIR="${PROJECT_SOURCE_DIR}/../shared")
+    ORV_SHARED_DIR="${ORV_SHARED_DIR}")
   orv_warnings(${name})
   set(properties)
   if(ARG_RESOURCE_LOCK)
