@@ -8,6 +8,8 @@
 
 namespace orv {
 
+class ProjectReader;
+
 // A content stored zlib-compressed and then scrambled: the splash image, the
 // tray icon and a form's shape bitmap. Absent when nothing is stored.
 struct CompressedContent {
@@ -16,10 +18,15 @@ struct CompressedContent {
 
   bool present() const { return !stored.empty(); }
 
+  // The record: int32 stored length L, int32 uncompressed size, L bytes
+  // (none when L <= 0).
+  bool read(ProjectReader& reader);
+
   // Compresses and scrambles plain bytes; empty plain bytes make it absent.
   static CompressedContent fromPlain(const Bytes& plain, ContentKind kind);
   // Unscrambles a copy and decompresses it; nothing when absent, corrupt or
-  // not exactly of the announced size.
+  // larger than the announced size. Memory grows with the output actually
+  // produced, never with the announced size alone.
   std::optional<Bytes> plain(ContentKind kind) const;
 
   bool operator==(const CompressedContent&) const = default;

@@ -23,7 +23,8 @@ struct ProjectWriterOptions {
 // Serialises a project model into the block format: the marker, then the
 // record under the model's format version and each form's record version.
 // Texts are scrambled here; contents are already held scrambled (and
-// compressed) by the model.
+// compressed) by the model. A model that the format cannot hold (a content or
+// a count beyond the int32 range) gives an empty result or false.
 class ProjectWriter {
  public:
   explicit ProjectWriter(ProjectWriterOptions options = {}) : options_(options) {}

@@ -19,6 +19,9 @@ void unscrambleText(std::uint8_t* bytes, std::size_t length);
 inline void scrambleText(std::uint8_t* bytes, std::size_t length) { unscrambleText(bytes, length); }
 
 void unscrambleContent(std::uint8_t* bytes, std::size_t length, ContentKind kind);
+// The value XORed into the byte at `position` of a content of `length` bytes.
+std::uint8_t contentMask(std::size_t length, std::size_t position, ContentKind kind);
+
 inline void scrambleContent(std::uint8_t* bytes, std::size_t length, ContentKind kind) {
   unscrambleContent(bytes, length, kind);
 }
