@@ -23,8 +23,8 @@ template <typename Record>
 bool readList(ProjectReader& reader, std::uint64_t minimumBytesEach, std::vector<Record>& list) {
   std::int32_t count = 0;
   if (!readCount(reader, minimumBytesEach, count)) return false;
+  // No reserve: the list grows with the records actually read.
   list.clear();
-  list.reserve(static_cast<std::size_t>(count));
   for (std::int32_t i = 0; i < count; ++i) {
     Record record;
     if (!record.read(reader)) return false;

@@ -68,6 +68,27 @@ bool parses(const Bytes& block) {
   return readBlock(block, read);
 }
 
+struct Field {
+  const char* name;
+  std::size_t at;
+};
+
+// Each value put into each field must fail the parse, and nothing allocated
+// on the way may come near what the value announces.
+template <std::size_t N>
+void expectRejectedWithoutAllocating(const Bytes& block, const Field (&fields)[N],
+                                     std::initializer_list<std::int32_t> values) {
+  for (const auto& field : fields) {
+    for (std::int32_t value : values) {
+      SCOPED_TRACE(std::string(field.name) + " = " + std::to_string(value));
+      const Bytes broken = withInt32(block, field.at, value);
+      largestAllocation = 0;
+      EXPECT_FALSE(parses(broken));
+      EXPECT_LT(largestAllocation.load(), std::size_t{64} << 10);
+    }
+  }
+}
+
 TEST(BrokenInput, EveryTruncationFails) {
   const ProjectSettings project = fullProject(ProjectSettings::kCurrentFormatVersion);
   std::vector<std::size_t> fieldEnds;
@@ -88,10 +109,7 @@ TEST(BrokenInput, CountsTheFileCannotHoldFailWithoutAllocating) {
   ASSERT_TRUE(parses(block));
   const std::size_t counts = offsetAfter(block, kSentinelA);
   const std::size_t tail = offsetAfter(block, kSentinelB);
-  const struct {
-    const char* name;
-    std::size_t at;
-  } fields[] = {
+  const Field fields[] = {
       {"form count", counts},
       {"runtime-module count", counts + 4},
       {"secure-variable count", counts + 8},
@@ -99,15 +117,7 @@ TEST(BrokenInput, CountsTheFileCannotHoldFailWithoutAllocating) {
       {"list count", counts + 16},
       {"global-variable count", tail + 20},  // after splash (8), password (4), tray (8)
   };
-  for (const auto& field : fields) {
-    for (std::int32_t count : {0x7FFFFFFF, 0x01000000, 1000, -1, -0x7FFFFFFF}) {
-      SCOPED_TRACE(std::string(field.name) + " = " + std::to_string(count));
-      const Bytes broken = withInt32(block, field.at, count);
-      largestAllocation = 0;
-      EXPECT_FALSE(parses(broken));
-      EXPECT_LT(largestAllocation.load(), std::size_t{64} << 10);
-    }
-  }
+  expectRejectedWithoutAllocating(block, fields, {0x7FFFFFFF, 0x01000000, 1000, -1, -0x7FFFFFFF});
 }
 
 TEST(BrokenInput, LengthsTheFileCannotHoldFailWithoutAllocating) {
@@ -119,23 +129,12 @@ TEST(BrokenInput, LengthsTheFileCannotHoldFailWithoutAllocating) {
   project.setSplashImage(patterned(2000, 1));
   const Bytes block = ProjectWriter().block(project);
   ASSERT_TRUE(parses(block));
-  const struct {
-    const char* name;
-    std::size_t at;
-  } fields[] = {
+  const Field fields[] = {
       {"title length", kBlockMarkerSize + 8},
       {"movie length", offsetAfter(block, kSentinelC) + 12},
       {"splash stored length", offsetAfter(block, kSentinelB)},
   };
-  for (const auto& field : fields) {
-    for (std::int32_t length : {0x7FFFFFFF, 0x01000000, 100000}) {
-      SCOPED_TRACE(std::string(field.name) + " = " + std::to_string(length));
-      const Bytes broken = withInt32(block, field.at, length);
-      largestAllocation = 0;
-      EXPECT_FALSE(parses(broken));
-      EXPECT_LT(largestAllocation.load(), std::size_t{64} << 10);
-    }
-  }
+  expectRejectedWithoutAllocating(block, fields, {0x7FFFFFFF, 0x01000000, 100000});
 }
 
 TEST(BrokenInput, CompressedContentsThatDoNotDecompress) {
