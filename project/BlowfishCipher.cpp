@@ -108,6 +108,7 @@ void BlowfishCipher::encryptBlock(std::uint32_t& left, std::uint32_t& right) con
   std::uint32_t l = left;
   std::uint32_t r = right;
   // Two rounds per step, so the halves trade places without a swap.
+#pragma GCC unroll 8
   for (int i = 0; i < kRounds; i += 2) {
     l ^= p_[i];
     r ^= ORV_BLOWFISH_F(l);
@@ -121,6 +122,7 @@ void BlowfishCipher::encryptBlock(std::uint32_t& left, std::uint32_t& right) con
 void BlowfishCipher::decryptBlock(std::uint32_t& left, std::uint32_t& right) const {
   std::uint32_t l = left;
   std::uint32_t r = right;
+#pragma GCC unroll 8
   for (int i = kRounds + 1; i > 1; i -= 2) {
     l ^= p_[i];
     r ^= ORV_BLOWFISH_F(l);
