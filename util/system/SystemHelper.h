@@ -58,6 +58,13 @@ inline constexpr int kProgramFiles = 0x0026;
 inline constexpr int kCommonAdminTools = 0x002F;
 }  // namespace folder
 
+// The separator of path elements in the texts SystemHelper takes and gives.
+#ifdef _WIN32
+inline constexpr char16_t kPathSeparator = u'\\';
+#else
+inline constexpr char16_t kPathSeparator = u'/';
+#endif
+
 // Process-wide utility object: paths, message boxes, file listing and
 // deletion, text conversion. One implementation per platform
 // (SystemHelper_win32.cpp, SystemHelper_posix.cpp). Path texts carry the

@@ -114,7 +114,8 @@ TEST(Paths, CurrentAndTemporaryFoldersExist) {
   EXPECT_EQ(fs::path(helper.currentDirectory()), fs::current_path());
   std::u16string temp = helper.tempPath();
   ASSERT_FALSE(temp.empty());
-  EXPECT_EQ(temp.back(), static_cast<char16_t>(fs::path::preferred_separator));
+  EXPECT_EQ(temp.back(), kPathSeparator);
+  EXPECT_EQ(kPathSeparator, static_cast<char16_t>(fs::path::preferred_separator));
   EXPECT_TRUE(fs::is_directory(fs::path(temp)));
 }
 
