@@ -35,6 +35,11 @@ wine_session_start() {
 
   wine "$keepalive_exe" >"$log_dir/keepalive.log" 2>&1 </dev/null &
   ORV_KEEPALIVE_PID=$!
+  # Wait until the session is up (wineserver, the boot step and its services)
+  # with output going to the log: a Wine helper that a test program started
+  # instead would inherit ctest's pipe and keep it open, and ctest would wait
+  # for it until its timeout.
+  wine cmd /c exit >>"$log_dir/keepalive.log" 2>&1 </dev/null
 }
 
 wine_session_stop() {

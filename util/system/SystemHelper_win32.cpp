@@ -58,7 +58,10 @@ int abortIgnoreResultCode(int pressed) {
   }
 }
 
-bool isDialogWindow(HWND window) {
+// Only a box of this thread counts: Wine also reports the activation of
+// other programs' windows to the hook.
+bool isDialogWindowOfThisThread(HWND window) {
+  if (GetWindowThreadProcessId(window, nullptr) != GetCurrentThreadId()) return false;
   wchar_t className[16] = {};
   return GetClassNameW(window, className, 16) > 0 && lstrcmpW(className, L"#32770") == 0;
 }
@@ -70,7 +73,7 @@ void relabelButton(HWND box, int id, const wchar_t* label) {
 LRESULT CALLBACK abortIgnoreHookProc(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HCBT_ACTIVATE && abortIgnoreBoxPending) {
     HWND window = reinterpret_cast<HWND>(wParam);
-    if (isDialogWindow(window)) {
+    if (isDialogWindowOfThisThread(window)) {
       abortIgnoreBoxPending = false;
       relabelButton(window, IDOK, L"&Abort");
       relabelButton(window, IDCANCEL, L"&Ignore");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "util/system/SystemHelper.h"
+#include "util/text/Utf8.h"
 #include "util/text/WideCast.h"
 
 // Real message boxes under Wine. A CBT hook of the test watches every box the
@@ -35,7 +36,10 @@ std::vector<SeenBox> seenBoxes;
 std::deque<BoxAction> pendingActions;
 std::set<HWND> openBoxes;
 
+// Wine also reports other programs' activations to the hook: only boxes of
+// this thread count.
 bool isMessageBox(HWND window) {
+  if (GetWindowThreadProcessId(window, nullptr) != GetCurrentThreadId()) return false;
   wchar_t name[16] = {};
   return GetClassNameW(window, name, 16) > 0 && lstrcmpW(name, L"#32770") == 0;
 }
@@ -80,7 +84,8 @@ void pressButton(HWND box, const std::u16string& label) {
       return;
     }
   }
-  ADD_FAILURE() << "no button labelled as asked";
+  ADD_FAILURE() << "no button labelled " << text::utf16ToUtf8(label) << " in the box "
+                 << text::utf16ToUtf8(windowText(box));
   PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
 }
 
