@@ -143,8 +143,12 @@ bool SystemHelper::listFiles(const std::u16string& pattern, std::vector<std::u16
 }
 
 void SystemHelper::deleteTree(const std::u16string& path) {
-  // The shell operation takes a list of paths ended by an empty one.
-  std::u16string from = path;
+  // The shell operation is only reliable with full paths.
+  wchar_t fullPath[kPathBufferLength];
+  DWORD length = GetFullPathNameW(text::wide(path), kPathBufferLength, fullPath, nullptr);
+  if (path.empty() || length == 0 || length >= kPathBufferLength) return;
+  // It takes a list of paths ended by an empty one.
+  std::u16string from = text::fromWide(fullPath, length);
   from.push_back(u'\0');
   SHFILEOPSTRUCTW operation = {};
   operation.hwnd = nullptr;

@@ -100,6 +100,19 @@ TEST(DeleteTree, RemovesANestedFolderAndASingleFile) {
   EXPECT_TRUE(fs::exists(neighbour));
 }
 
+TEST(DeleteTree, TakesAPathRelativeToTheCurrentFolder) {
+  testing::ScratchFolder scratch;
+  scratch.addFile("relative/inner/file.txt");
+  fs::path previous = fs::current_path();
+  fs::current_path(scratch.path());
+  SystemHelper::instance().deleteTree(u"relative");
+  SystemHelper::instance().deleteTree(u"");
+  fs::current_path(previous);
+
+  EXPECT_FALSE(fs::exists(scratch.path() / "relative"));
+  EXPECT_TRUE(fs::exists(scratch.path()));
+}
+
 TEST(TextConversion, MapsUnitsAndBytesOneToOne) {
   SystemHelper& helper = SystemHelper::instance();
   EXPECT_EQ(helper.toWideText(std::string("H\xE9\0A", 4)), u"H\u00E9");
