@@ -21,10 +21,9 @@ json word(WordTable table, std::int32_t value) {
 }
 
 json colour(std::int32_t windowsColour) {
-  const std::int32_t rgb = rgbFromWindowsColour(windowsColour);
-  if (rgb < 0 || rgb > 0xFFFFFF) return windowsColour;
+  if (windowsColour < 0 || windowsColour > 0xFFFFFF) return windowsColour;
   char text[8];
-  std::snprintf(text, sizeof text, "#%06X", static_cast<unsigned>(rgb));
+  std::snprintf(text, sizeof text, "#%06X", static_cast<unsigned>(rgbFromWindowsColour(windowsColour)));
   return text;
 }
 
