@@ -91,7 +91,7 @@ nlohmann::json parseManifestJson(std::string_view text) {
     return json::parse(
         text.begin(), text.end(),
         [&guard](int, json::parse_event_t event, json& parsed) { return guard.onEvent(event, parsed); });
-  } catch (const json::parse_error& error) {
+  } catch (const json::exception& error) {  // parse errors, and numbers beyond a double's range
     throw ManifestError("", "not valid JSON: " + withoutExceptionTag(error.what()));
   }
 }

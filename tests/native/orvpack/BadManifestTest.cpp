@@ -23,6 +23,7 @@ std::string withForm(const std::string& formFields, const std::string& projectFi
 
 const BadManifest kBadManifests[] = {
     {"NotJson", R"({"title": )", "not valid JSON: parse error at line 1"},
+    {"NumberBeyondDouble", R"({"title": 1e999})", "not valid JSON: number overflow"},
     {"NotAnObject", R"([1, 2])", "expected an object, got an array"},
     {"UnknownKey", R"({"titel": "x"})", "titel: unknown key; this object knows formatVersion"},
     {"UnknownNestedKey", withForm(R"("window": {"colour": "#000000"})"), "forms[0].window.colour: unknown key"},
