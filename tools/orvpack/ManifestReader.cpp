@@ -9,6 +9,7 @@
 #include "tools/orvpack/ManifestError.h"
 #include "tools/orvpack/ManifestJson.h"
 #include "tools/orvpack/ManifestObject.h"
+#include "tools/orvpack/Utf8Path.h"
 #include "util/file/WholeFile.h"
 #include "util/text/Utf8.h"
 
@@ -57,11 +58,6 @@ ManifestObject section(const ManifestObject& parent, std::string_view key,
   return ManifestObject(value ? *value : emptyObject(), parent.pathOf(key), allowedKeys);
 }
 
-std::string displayPath(const fs::path& path) {
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
-}
-
 std::u16string checkedText(const std::string& utf8, const std::string& fieldPath) {
   // Texts are stored zero-terminated in effect: the reader stops at a zero.
   if (utf8.find('\0') != std::string::npos) {
@@ -76,13 +72,21 @@ std::optional<std::u16string> optionalText(const ManifestObject& object, std::st
   return checkedText(*value, object.pathOf(key));
 }
 
-// A key that the chosen version of the record cannot carry.
-void requireVersion(const ManifestObject& object, std::string_view key, std::int32_t needed,
-                    const char* versionKey, std::int32_t version) {
-  if (object.has(key) && version < needed) {
-    throw ManifestError(object.pathOf(key), "needs " + std::string(versionKey) + " " +
-                                                std::to_string(needed) + " or later (this one is " +
-                                                std::to_string(version) + ")");
+// The first version of a record that carries a key.
+struct VersionGate {
+  std::string_view key;
+  std::int32_t firstVersion;
+};
+
+// Refuses keys that the chosen version of the record cannot carry.
+void requireVersions(const ManifestObject& object, std::initializer_list<VersionGate> gates,
+                     const char* versionKey, std::int32_t version) {
+  for (const VersionGate& gate : gates) {
+    if (object.has(gate.key) && version < gate.firstVersion) {
+      throw ManifestError(object.pathOf(gate.key), "needs " + std::string(versionKey) + " " +
+                                                       std::to_string(gate.firstVersion) + " or later (this one is " +
+                                                       std::to_string(version) + ")");
+    }
   }
 }
 
@@ -99,11 +103,10 @@ class ManifestLoader {
     project.formatVersion = manifest.integer("formatVersion", 1, ProjectSettings::kCurrentFormatVersion)
                                 .value_or(ProjectSettings::kCurrentFormatVersion);
     const std::int32_t version = project.formatVersion;
-    requireVersion(manifest, "runtimeModules", 2, "formatVersion", version);
-    requireVersion(manifest, "secureVariables", 3, "formatVersion", version);
-    requireVersion(manifest, "files", 4, "formatVersion", version);
-    requireVersion(manifest, "password", 7, "formatVersion", version);
-    requireVersion(manifest, "globalVariables", 9, "formatVersion", version);
+    requireVersions(manifest,
+                    {{"runtimeModules", 2}, {"secureVariables", 3}, {"files", 4}, {"password", 7},
+                     {"globalVariables", 9}},
+                    "formatVersion", version);
 
     project.projectType = manifest.word("type", words::kProjectTypes).value_or(0);
     project.title = optionalText(manifest, "title").value_or(kDefaultProjectTitle);
@@ -123,17 +126,17 @@ class ManifestLoader {
  private:
   Bytes readContent(const std::string& relative, const std::string& fieldPath) {
     if (relative.empty()) throw ManifestError(fieldPath, "the path is empty");
-    const fs::path path = base_ / fs::path(std::u8string(relative.begin(), relative.end()));
+    const fs::path path = base_ / pathFromUtf8(relative);
     std::error_code error;
     if (!fs::is_regular_file(path, error)) {
-      throw ManifestError(fieldPath, "no file at \"" + relative + "\" (looked for " + displayPath(path) + ")");
+      throw ManifestError(fieldPath, "no file at \"" + relative + "\" (looked for " + utf8FromPath(path) + ")");
     }
     if (fs::file_size(path, error) > kMaxContentSize) {
       throw ManifestError(fieldPath, "\"" + relative + "\" is too large to pack (2 GiB at most)");
     }
     Bytes bytes;
     if (!file::readWholeFile(path.u16string(), bytes)) {
-      throw ManifestError(fieldPath, "cannot read \"" + relative + "\" (" + displayPath(path) + ")");
+      throw ManifestError(fieldPath, "cannot read \"" + relative + "\" (" + utf8FromPath(path) + ")");
     }
     return bytes;
   }
@@ -160,7 +163,7 @@ class ManifestLoader {
 
   void readTray(const ManifestObject& manifest) {
     const ManifestObject tray = section(manifest, "tray", {"show", "icon"});
-    requireVersion(tray, "icon", 8, "formatVersion", result_.project.formatVersion);
+    requireVersions(tray, {{"icon", 8}}, "formatVersion", result_.project.formatVersion);
     result_.project.showTrayIcon = tray.boolean("show").value_or(false);
     if (tray.has("icon")) {
       const Bytes icon = readContent(tray, "icon");
@@ -172,7 +175,7 @@ class ManifestLoader {
 
   void readSplash(const ManifestObject& manifest) {
     const ManifestObject splash = section(manifest, "splash", {"show", "image", "width", "height", "duration"});
-    requireVersion(splash, "image", 6, "formatVersion", result_.project.formatVersion);
+    requireVersions(splash, {{"image", 6}}, "formatVersion", result_.project.formatVersion);
     ProjectSettings& project = result_.project;
     PixelSize imageSize;
     if (splash.has("image")) {
@@ -288,12 +291,10 @@ class ManifestLoader {
     definition.recordVersion = form.integer("recordVersion", 1, FormDefinition::kCurrentRecordVersion)
                                    .value_or(FormDefinition::kCurrentRecordVersion);
     const std::int32_t version = definition.recordVersion;
-    requireVersion(form, "shape", 2, "recordVersion", version);
-    requireVersion(form, "background", 3, "recordVersion", version);
-    requireVersion(form, "mouse", 5, "recordVersion", version);
-    requireVersion(form, "title", 6, "recordVersion", version);
-    requireVersion(form, "previewMovie", 8, "recordVersion", version);
-    requireVersion(form, "player", 9, "recordVersion", version);
+    requireVersions(form,
+                    {{"shape", 2}, {"background", 3}, {"mouse", 5}, {"title", 6}, {"previewMovie", 8},
+                     {"player", 9}},
+                    "recordVersion", version);
 
     definition.name = optionalText(form, "name").value_or(u"form" + text::utf8ToUtf16(std::to_string(index)));
     if (!form.has("movie")) throw ManifestError(form.pathOf("movie"), "every form needs a movie");
@@ -349,7 +350,7 @@ class ManifestLoader {
 
   void readPosition(const ManifestObject& form, FormDefinition& definition) {
     const ManifestObject position = section(form, "position", {"centred", "x", "y", "unit"});
-    requireVersion(position, "unit", 7, "recordVersion", definition.recordVersion);
+    requireVersions(position, {{"unit", 7}}, "recordVersion", definition.recordVersion);
     definition.positionUnit = position.word("unit", words::kUnits).value_or(0);
     const bool percent = definition.positionUnit == kUnitPercent;
     const std::int64_t low = percent ? 0 : -kMaxPixels - 1, high = percent ? kMaxPercent : kMaxPixels;
@@ -379,7 +380,7 @@ class ManifestLoader {
   void readWindow(const ManifestObject& form, FormDefinition& definition) {
     const ManifestObject window = section(form, "window", {"style", "caption", "minimizeBox", "maximizeBox",
                                                            "systemMenu", "visible", "topmost", "state"});
-    requireVersion(window, "caption", 4, "recordVersion", definition.recordVersion);
+    requireVersions(window, {{"caption", 4}}, "recordVersion", definition.recordVersion);
     definition.windowStyle = window.word("style", words::kWindowStyles).value_or(0);
     if (definition.recordVersion >= 4) definition.noCaption = !window.boolean("caption").value_or(true);
     definition.minimizeBox = window.boolean("minimizeBox").value_or(true);
@@ -403,8 +404,7 @@ class ManifestLoader {
 
   void readPlayer(const ManifestObject& form, FormDefinition& definition) {
     const ManifestObject player = section(form, "player", {"fixedSize", "width", "height", "surround"});
-    requireVersion(player, "width", 10, "recordVersion", definition.recordVersion);
-    requireVersion(player, "height", 10, "recordVersion", definition.recordVersion);
+    requireVersions(player, {{"width", 10}, {"height", 10}}, "recordVersion", definition.recordVersion);
     const bool sizeGiven = player.has("width") || player.has("height");
     definition.fixedPlayerSize = player.boolean("fixedSize").value_or(sizeGiven);
     const std::optional<std::int32_t> width = player.integer("width", 1, kMaxPixels);
@@ -445,7 +445,7 @@ LoadedManifest readManifest(std::string_view text, const fs::path& baseFolder) {
 LoadedManifest loadManifest(const fs::path& manifestPath) {
   Bytes bytes;
   if (!file::readWholeFile(manifestPath.u16string(), bytes)) {
-    throw ManifestError("", "cannot read the manifest " + displayPath(manifestPath));
+    throw ManifestError("", "cannot read the manifest " + utf8FromPath(manifestPath));
   }
   const fs::path folder = manifestPath.parent_path();
   return readManifest(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),

@@ -5,6 +5,7 @@
 #include "tools/orvpack/ManifestError.h"
 #include "tools/orvpack/ManifestReader.h"
 #include "tools/orvpack/ReplacingWrite.h"
+#include "tools/orvpack/Utf8Path.h"
 #include "util/file/WholeFile.h"
 
 namespace orv::pack {
@@ -12,11 +13,6 @@ namespace orv::pack {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string displayPath(const fs::path& path) {
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
-}
 
 bool containsProjectBlock(const Bytes& bytes) {
   ProjectReader reader;
@@ -29,15 +25,15 @@ bool containsProjectBlock(const Bytes& bytes) {
 // first, since the first block in the file wins).
 bool readRuntime(const fs::path& path, Bytes& bytes, std::string& error) {
   if (!file::readWholeFile(path.u16string(), bytes)) {
-    error = "cannot read the runtime " + displayPath(path);
+    error = "cannot read the runtime " + utf8FromPath(path);
     return false;
   }
   if (bytes.size() < 2 || bytes[0] != 'M' || bytes[1] != 'Z') {
-    error = "the runtime " + displayPath(path) + " is not a Windows executable";
+    error = "the runtime " + utf8FromPath(path) + " is not a Windows executable";
     return false;
   }
   if (containsProjectBlock(bytes)) {
-    error = "the runtime " + displayPath(path) +
+    error = "the runtime " + utf8FromPath(path) +
             " already carries a project; pack onto the plain orv.exe instead";
     return false;
   }
@@ -52,7 +48,7 @@ BuildResult buildProject(const BuildRequest& request) {
   try {
     loaded = loadManifest(request.manifest);
   } catch (const ManifestError& error) {
-    result.error = displayPath(request.manifest) + ": " + error.what();
+    result.error = utf8FromPath(request.manifest) + ": " + error.what();
     return result;
   }
   result.warnings = std::move(loaded.warnings);
@@ -64,7 +60,7 @@ BuildResult buildProject(const BuildRequest& request) {
 
   const std::string problem = writeReplacing(request.output, output);
   if (!problem.empty()) {
-    result.error = displayPath(request.output) + ": " + problem;
+    result.error = utf8FromPath(request.output) + ": " + problem;
     return result;
   }
   result.ok = true;
@@ -74,15 +70,15 @@ BuildResult buildProject(const BuildRequest& request) {
 bool readProjectFile(const fs::path& path, ProjectSettings& project, std::string& error) {
   ProjectReader reader;
   if (!reader.open(path.u16string(), "rb")) {
-    error = "cannot open " + displayPath(path);
+    error = "cannot open " + utf8FromPath(path);
     return false;
   }
   if (!findProjectBlock(reader)) {
-    error = displayPath(path) + " carries no project (it is neither a packed executable nor a project file)";
+    error = utf8FromPath(path) + " carries no project (it is neither a packed executable nor a project file)";
     return false;
   }
   if (!project.read(reader)) {
-    error = "the project in " + displayPath(path) + " is damaged: it ends before its last field";
+    error = "the project in " + utf8FromPath(path) + " is damaged: it ends before its last field";
     return false;
   }
   return true;

@@ -9,6 +9,7 @@
 
 #include "tools/orvpack/ProjectInspector.h"
 #include "tools/orvpack/ProjectPackager.h"
+#include "tools/orvpack/Utf8Path.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -28,8 +29,6 @@ constexpr char kUsage[] =
     "  orvpack build MANIFEST --project-file -o OUTPUT     write the project block alone\n"
     "  orvpack inspect FILE [--show-secrets]               print the packed project as JSON\n";
 
-fs::path pathFromUtf8(const std::string& text) { return fs::path(std::u8string(text.begin(), text.end())); }
-
 int usageError(const std::string& problem) {
   std::cerr << "orvpack: " << problem << "\n" << kUsage;
   return kExitUsage;
@@ -45,8 +44,7 @@ std::vector<std::string> utf8Arguments(int argc, char** argv) {
   wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
   std::vector<std::string> arguments;
   for (int i = 1; i < count; ++i) {
-    const std::u8string text = fs::path(wide[i]).u8string();
-    arguments.emplace_back(text.begin(), text.end());
+    arguments.push_back(orv::pack::utf8FromPath(fs::path(wide[i])));
   }
   LocalFree(wide);
   return arguments;
@@ -96,10 +94,10 @@ int runBuild(const std::vector<std::string>& arguments, const char* argv0) {
   if (!output) return usageError("build needs an output file (-o FILE)");
   if (projectFile && runtime) return usageError("--project-file writes no runtime; leave out --runtime");
 
-  request.manifest = pathFromUtf8(*manifest);
-  request.output = pathFromUtf8(*output);
+  request.manifest = orv::pack::pathFromUtf8(*manifest);
+  request.output = orv::pack::pathFromUtf8(*output);
   if (runtime) {
-    request.runtime = pathFromUtf8(*runtime);
+    request.runtime = orv::pack::pathFromUtf8(*runtime);
   } else if (!projectFile) {
     request.runtime = orv::pack::findDefaultRuntime(ownFolder(argv0));
     if (!request.runtime) {
@@ -136,7 +134,7 @@ int runInspect(const std::vector<std::string>& arguments) {
 
   orv::ProjectSettings project;
   std::string error;
-  if (!orv::pack::readProjectFile(pathFromUtf8(*file), project, error)) {
+  if (!orv::pack::readProjectFile(orv::pack::pathFromUtf8(*file), project, error)) {
     std::cerr << "orvpack: error: " << error << "\n";
     return kExitFailure;
   }
