@@ -26,6 +26,10 @@ void writeFile(const char* name, std::string_view bytes) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   gFolder = std::filesystem::temp_directory_path() / ("orvpack-fuzz-" + std::to_string(getpid()));
   std::filesystem::create_directories(gFolder);
+  std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(gFolder, ignored);
+  });
   // A movie with a 600 x 600 stage, the header of a 1 x 1 BMP picture, an icon header.
   writeFile("movie.swf", std::string_view("FWS\x08\x1a\x00\x00\x00\x78\x00\x05\xdc\x00\x00\x17\x70\x00\x00\x0c\x01\x00\x40\x00\x00\x00\x00", 26));
   std::string bitmap(58, '\0');
