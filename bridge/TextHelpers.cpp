@@ -1,0 +1,49 @@
+#include "bridge/TextHelpers.h"
+
+namespace orv::bridge {
+
+void replaceAll(std::u16string& text, std::u16string_view from, std::u16string_view to) {
+  std::size_t found = text.find(from);
+  if (found == std::u16string::npos) return;
+  // One pass into a new buffer: the same result as replacing in place and
+  // searching on after the inserted text, without moving the tail each time.
+  std::u16string result;
+  result.reserve(text.size());
+  std::size_t copied = 0;
+  while (found != std::u16string::npos) {
+    result.append(text, copied, found - copied);
+    result.append(to);
+    copied = found + from.size();
+    found = text.find(from, copied);
+  }
+  result.append(text, copied, std::u16string::npos);
+  text = std::move(result);
+}
+
+ArgList splitText(std::u16string_view text, std::u16string_view separator) {
+  ArgList pieces;
+  if (separator.empty()) {
+    pieces.emplace_back(text);
+    return pieces;
+  }
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t found = text.find(separator, start);
+    if (found == std::u16string_view::npos) break;
+    pieces.emplace_back(text.substr(start, found - start));
+    start = found + separator.size();
+  }
+  pieces.emplace_back(text.substr(start));
+  return pieces;
+}
+
+std::u16string joinText(const ArgList& items, std::u16string_view separator) {
+  std::u16string joined;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) joined.append(separator);
+    joined.append(items[i]);
+  }
+  return joined;
+}
+
+}  // namespace orv::bridge
