@@ -63,18 +63,34 @@ FormLink* ModuleRegistry::formByName(std::u16string_view name) const {
 
 std::u16string ModuleRegistry::handleFlashCall(std::u16string_view request) {
   const bridge::FlashCallRequest parts = bridge::parseFlashCall(request);
-  return bridge::wrapReply(dispatchCommand(parts.command, parts.formId, parts.argumentBlock));
+  std::u16string reply;
+  reply.reserve(64);
+  reply.append(bridge::kStringOpen);
+  dispatchInto(reply, parts.command, parts.formId, parts.argumentBlock);
+  reply.append(bridge::kStringClose);
+  return reply;
 }
 
 std::u16string ModuleRegistry::dispatchCommand(std::u16string_view command,
                                                std::u16string_view formIdText,
                                                std::u16string_view argumentBlock) {
+  std::u16string reply;
+  dispatchInto(reply, command, formIdText, argumentBlock);
+  return reply;
+}
+
+void ModuleRegistry::dispatchInto(std::u16string& reply, std::u16string_view command,
+                                  std::u16string_view formIdText,
+                                  std::u16string_view argumentBlock) {
   traceCommand(command, argumentBlock);
   std::u16string result;
-  if (!answerBridgeCommand(command, formIdText, result)) {
-    result = runModuleCommand(command, formIdText, argumentBlock);
+  if (answerBridgeCommand(command, formIdText, result)) {
+    bridge::appendEncodedResult(reply, result);
+  } else {
+    // The method's text is encoded before anything else can run the method
+    // again, so it needs no copy of its own.
+    bridge::appendEncodedResult(reply, runModuleCommand(command, formIdText, argumentBlock));
   }
-  return bridge::encodeResult(result);
 }
 
 bool ModuleRegistry::answerBridgeCommand(std::u16string_view command,
@@ -96,7 +112,7 @@ bool ModuleRegistry::answerBridgeCommand(std::u16string_view command,
   return true;
 }
 
-std::u16string ModuleRegistry::runModuleCommand(std::u16string_view command,
+std::u16string_view ModuleRegistry::runModuleCommand(std::u16string_view command,
                                                 std::u16string_view formIdText,
                                                 std::u16string_view argumentBlock) {
   const std::size_t lastDot = command.rfind(u'.');
@@ -121,7 +137,7 @@ std::u16string ModuleRegistry::runModuleCommand(std::u16string_view command,
   FormLink* form = formById(text::parseInt(formIdText));
   if (!form) return {};
   const char16_t* answer = method->invoke(&form->form(), &arguments);
-  return answer ? std::u16string(answer) : std::u16string();
+  return answer ? std::u16string_view(answer) : std::u16string_view();
 }
 
 std::u16string ModuleRegistry::buildApiDeclaration() const {

@@ -84,9 +84,12 @@ class ModuleRegistry {
   // command is none of them.
   bool answerBridgeCommand(std::u16string_view command, std::u16string_view formIdText,
                            std::u16string& result);
-  // Runs a module's method; empty when the module, the method or the form is
-  // missing.
-  std::u16string runModuleCommand(std::u16string_view command, std::u16string_view formIdText,
+  // Runs the command and appends its encoded result to the reply.
+  void dispatchInto(std::u16string& reply, std::u16string_view command,
+                    std::u16string_view formIdText, std::u16string_view argumentBlock);
+  // Runs a module's method and returns its text, valid until the method runs
+  // again; empty when the module, the method or the form is missing.
+  std::u16string_view runModuleCommand(std::u16string_view command, std::u16string_view formIdText,
                                   std::u16string_view argumentBlock);
 
   ModuleMap modules_;

@@ -26,10 +26,16 @@ ArgList splitText(std::u16string_view text, std::u16string_view separator) {
     pieces.emplace_back(text);
     return pieces;
   }
+  // Counting first spares the list its regrowth; requests are short.
+  std::size_t count = 1;
+  for (std::size_t at = text.find(separator); at != std::u16string_view::npos;
+       at = text.find(separator, at + separator.size())) {
+    ++count;
+  }
+  pieces.reserve(count);
   std::size_t start = 0;
-  for (;;) {
-    const std::size_t found = text.find(separator, start);
-    if (found == std::u16string_view::npos) break;
+  for (std::size_t found = text.find(separator); found != std::u16string_view::npos;
+       found = text.find(separator, start)) {
     pieces.emplace_back(text.substr(start, found - start));
     start = found + separator.size();
   }

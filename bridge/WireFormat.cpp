@@ -77,23 +77,35 @@ ArgList parseArgumentBlock(std::u16string_view block) {
   }
   if (marker == std::u16string_view::npos) return {};
 
-  std::u16string list(block.substr(marker + markerLength));
-  replaceAll(list, kQuotEntity, u"");
+  // Deleting every "&quot;" never joins two halves into a new one that a
+  // left-to-right search would still find, so the list is the text after
+  // the marker copied without them.
+  const std::u16string_view rest = block.substr(marker + markerLength);
+  std::u16string list;
+  list.reserve(rest.size());
+  std::size_t copied = 0;
+  for (std::size_t found = rest.find(kQuotEntity); found != std::u16string_view::npos;
+       found = rest.find(kQuotEntity, copied)) {
+    list.append(rest.substr(copied, found - copied));
+    copied = found + kQuotEntity.size();
+  }
+  list.append(rest.substr(copied));
+
   ArgList arguments = splitText(list, u",");
   for (std::u16string& argument : arguments) unescapeArgument(argument);
   return arguments;
 }
 
-std::u16string encodeResult(std::u16string_view text) {
-  std::u16string inner(text);
+void appendEncodedResult(std::u16string& out, std::u16string_view text) {
+  std::u16string_view inner = text;
   bool quoteInFront = false;
   bool quoteAtEnd = false;
   if (!inner.empty() && inner.front() == u'"') {
-    inner.erase(0, 1);
+    inner.remove_prefix(1);
     quoteInFront = true;
   }
   if (!inner.empty() && inner.back() == u'"') {
-    inner.pop_back();
+    inner.remove_suffix(1);
     quoteAtEnd = true;
   }
   // The removed quotes come back as "&quot;", which starts with '&' and ends
@@ -101,26 +113,29 @@ std::u16string encodeResult(std::u16string_view text) {
   // there, as it would on the rebuilt text.
   const bool looksLikeArray = (!quoteInFront && !inner.empty() && inner.front() == u'[') ||
                               (!quoteAtEnd && !inner.empty() && inner.back() == u']');
-  const bool replaceInnerQuotes = (quoteInFront || quoteAtEnd || !inner.empty()) && !looksLikeArray;
+  const std::u16string_view innerQuote = looksLikeArray ? kQuotEntity : u"@q@";
 
-  std::u16string encoded;
-  encoded.reserve(inner.size() + 16);
-  if (quoteInFront) encoded.append(kQuotEntity);
-  // The inner quotes become "@q@" (when asked) before the markup pass; the
-  // entities that pass writes hold none of the characters it replaces, so one
-  // walk gives the same text as the four replacements in turn.
+  out.reserve(out.size() + text.size() + 16);
+  if (quoteInFront) out.append(kQuotEntity);
+  // The inner quotes become "@q@" (unless the text is an array) before the
+  // markup pass; the entities that pass writes hold none of the characters
+  // it replaces, so one walk gives the same text as the four replacements in
+  // turn.
   for (const char16_t c : inner) {
     switch (c) {
-      case u'<': encoded.append(u"&lt;"); break;
-      case u'>': encoded.append(u"&gt;"); break;
-      case u'"':
-        encoded.append(replaceInnerQuotes ? std::u16string_view(u"@q@") : kQuotEntity);
-        break;
-      case u'\\': encoded.append(u"\\\\"); break;
-      default: encoded.push_back(c);
+      case u'<': out.append(u"&lt;"); break;
+      case u'>': out.append(u"&gt;"); break;
+      case u'"': out.append(innerQuote); break;
+      case u'\\': out.append(u"\\\\"); break;
+      default: out.push_back(c);
     }
   }
-  if (quoteAtEnd) encoded.append(kQuotEntity);
+  if (quoteAtEnd) out.append(kQuotEntity);
+}
+
+std::u16string encodeResult(std::u16string_view text) {
+  std::u16string encoded;
+  appendEncodedResult(encoded, text);
   return encoded;
 }
 

@@ -52,5 +52,7 @@ ArgList parseArgumentBlock(std::u16string_view block);
 // "&quot;", inner ones "@q@" (unless the result is an array), markup
 // characters become entities and backslashes are doubled.
 std::u16string encodeResult(std::u16string_view text);
+// The same, appended to a reply being built.
+void appendEncodedResult(std::u16string& out, std::u16string_view text);
 
 }  // namespace orv::bridge
