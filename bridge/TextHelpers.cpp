@@ -2,22 +2,26 @@
 
 namespace orv::bridge {
 
-void replaceAll(std::u16string& text, std::u16string_view from, std::u16string_view to) {
-  std::size_t found = text.find(from);
-  if (found == std::u16string::npos) return;
+std::u16string replacedAll(std::u16string_view text, std::u16string_view from,
+                           std::u16string_view to) {
   // One pass into a new buffer: the same result as replacing in place and
   // searching on after the inserted text, without moving the tail each time.
   std::u16string result;
   result.reserve(text.size());
   std::size_t copied = 0;
-  while (found != std::u16string::npos) {
-    result.append(text, copied, found - copied);
+  for (std::size_t found = text.find(from); found != std::u16string_view::npos;
+       found = text.find(from, copied)) {
+    result.append(text.substr(copied, found - copied));
     result.append(to);
     copied = found + from.size();
-    found = text.find(from, copied);
   }
-  result.append(text, copied, std::u16string::npos);
-  text = std::move(result);
+  result.append(text.substr(copied));
+  return result;
+}
+
+void replaceAll(std::u16string& text, std::u16string_view from, std::u16string_view to) {
+  if (text.find(from) == std::u16string::npos) return;
+  text = replacedAll(text, from, to);
 }
 
 ArgList splitText(std::u16string_view text, std::u16string_view separator) {

@@ -77,20 +77,7 @@ ArgList parseArgumentBlock(std::u16string_view block) {
   }
   if (marker == std::u16string_view::npos) return {};
 
-  // Deleting every "&quot;" never joins two halves into a new one that a
-  // left-to-right search would still find, so the list is the text after
-  // the marker copied without them.
-  const std::u16string_view rest = block.substr(marker + markerLength);
-  std::u16string list;
-  list.reserve(rest.size());
-  std::size_t copied = 0;
-  for (std::size_t found = rest.find(kQuotEntity); found != std::u16string_view::npos;
-       found = rest.find(kQuotEntity, copied)) {
-    list.append(rest.substr(copied, found - copied));
-    copied = found + kQuotEntity.size();
-  }
-  list.append(rest.substr(copied));
-
+  const std::u16string list = replacedAll(block.substr(marker + markerLength), kQuotEntity, u"");
   ArgList arguments = splitText(list, u",");
   for (std::u16string& argument : arguments) unescapeArgument(argument);
   return arguments;

@@ -115,6 +115,10 @@ std::string utf16ToUtf8(std::u16string_view text) {
   const auto put = [&next](char32_t byte) { *next++ = static_cast<char>(byte); };
   for (std::size_t i = 0; i < text.size(); ++i) {
     char32_t codePoint = text[i];
+    if (codePoint < 0x80) {  // most texts are ASCII: the short way first
+      put(codePoint);
+      continue;
+    }
     if (codePoint >= 0xD800 && codePoint <= 0xDBFF && i + 1 < text.size() &&
         text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
       codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (text[i + 1] - 0xDC00);
@@ -122,9 +126,7 @@ std::string utf16ToUtf8(std::u16string_view text) {
     } else if (codePoint >= 0xD800 && codePoint <= 0xDFFF) {
       codePoint = kReplacement;
     }
-    if (codePoint < 0x80) {
-      put(codePoint);
-    } else if (codePoint < 0x800) {
+    if (codePoint < 0x800) {
       put(0xC0 | (codePoint >> 6));
       put(0x80 | (codePoint & 0x3F));
     } else if (codePoint < 0x10000) {

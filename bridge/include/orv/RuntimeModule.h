@@ -24,7 +24,9 @@ class RuntimeModule {
   RuntimeModule(const RuntimeModule&) = delete;
   RuntimeModule& operator=(const RuntimeModule&) = delete;
 
-  virtual ~RuntimeModule() { methods_.clear(); }
+  // Deletes the methods. A derived class's releaseMethods() cannot run from a
+  // base destructor, so this one is called by name.
+  virtual ~RuntimeModule() { RuntimeModule::releaseMethods(); }
 
   // Creates the module's methods with addMethod; false refuses the module.
   virtual bool initialise() = 0;

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "bridge/ModuleRegistry.h"
+#include "util/system/SystemHelper.h"
 
 namespace orv {
 namespace {
@@ -22,6 +23,9 @@ TEST(CommandTrace, EveryCommandWritesCommandAndArgumentBlock) {
   setenv("ORV_TRACE_FILE", file.string().c_str(), 1);
 #endif
 
+  // The unknown module below would show a box; answer it here.
+  SystemHelper::instance().setMessageBoxResponder(
+      [](const std::u16string&, const std::u16string&, std::uint32_t) { return box::kOk; });
   ModuleRegistry registry;
   registry.dispatchCommand(u"orv.hasEI", u"0", u"null");
   registry.dispatchCommand(u"orv.Foo.bar", u"0", u"&lt;{vorn}&gt;&quot;x&quot;");
@@ -32,6 +36,7 @@ TEST(CommandTrace, EveryCommandWritesCommandAndArgumentBlock) {
   EXPECT_EQ(text.str(), "orv.hasEI - null\norv.Foo.bar - &lt;{vorn}&gt;&quot;x&quot;\n");
   in.close();
   std::filesystem::remove(file);
+  SystemHelper::instance().setMessageBoxResponder({});
 }
 
 }  // namespace
