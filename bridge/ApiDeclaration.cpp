@@ -48,8 +48,8 @@ struct DeclaredClass {
   std::span<const Property> properties;
 };
 
-constexpr Property p(std::u16string_view name, std::u16string_view type,
-                     std::u16string_view access, std::u16string_view value) {
+constexpr Property p(std::u16string_view name, std::u16string_view type, std::u16string_view access,
+                     std::u16string_view value) {
   return {name, type, access, value};
 }
 constexpr Property noDefault(std::u16string_view name, std::u16string_view type,
@@ -69,18 +69,18 @@ constexpr std::u16string_view kSpace = u" ";
 constexpr Property kGlobalVariables[] = {p(u"", u"string", u"ppsv", u"")};
 
 constexpr Property kBrowser[] = {
-    p(u"id", u"integer", u"set", u"-1"),       p(u"width", u"integer", u"getset", u"300"),
-    p(u"height", u"integer", u"getset", u"200"), p(u"x", u"integer", u"getset", u"0"),
-    p(u"y", u"integer", u"getset", u"0"),       p(u"url", u"string", u"getset", u"0"),
+    p(u"id", u"integer", u"set", u"-1"),           p(u"width", u"integer", u"getset", u"300"),
+    p(u"height", u"integer", u"getset", u"200"),   p(u"x", u"integer", u"getset", u"0"),
+    p(u"y", u"integer", u"getset", u"0"),          p(u"url", u"string", u"getset", u"0"),
     p(u"visible", u"boolean", u"getset", u"true"), p(u"source", u"string", u"getset", u"0"),
-    p(u"title", u"string", u"get", u"0"),       p(u"isBusy", u"boolean", u"get", u"false"),
-    p(u"favorites", u"array", u"get", u"[]"),   p(u"userAgent", u"string", u"set", u"0"),
+    p(u"title", u"string", u"get", u"0"),          p(u"isBusy", u"boolean", u"get", u"false"),
+    p(u"favorites", u"array", u"get", u"[]"),      p(u"userAgent", u"string", u"set", u"0"),
 };
 
 constexpr Property kActiveX[] = {
-    p(u"id", u"integer", u"set", u"-1"),       p(u"width", u"integer", u"getset", u"300"),
+    p(u"id", u"integer", u"set", u"-1"),         p(u"width", u"integer", u"getset", u"300"),
     p(u"height", u"integer", u"getset", u"200"), p(u"x", u"integer", u"getset", u"0"),
-    p(u"y", u"integer", u"getset", u"0"),       p(u"visible", u"boolean", u"getset", u"true"),
+    p(u"y", u"integer", u"getset", u"0"),        p(u"visible", u"boolean", u"getset", u"true"),
 };
 
 constexpr Property kMediaPlayer6[] = {
@@ -123,25 +123,29 @@ constexpr Property kMediaPlayer[] = {
 
 // QuickTime and RealMedia declare the same properties.
 constexpr Property kTimedMedia[] = {
-    p(u"id", u"integer", u"set", u"-1"),       p(u"width", u"integer", u"getset", u"300"),
-    p(u"height", u"integer", u"getset", u"200"), p(u"x", u"integer", u"getset", u"0"),
-    p(u"y", u"integer", u"getset", u"0"),       p(u"visible", u"boolean", u"getset", u"0"),
-    p(u"duration", u"string", u"getset", u"0"), p(u"position", u"string", u"getset", u"0"),
+    p(u"id", u"integer", u"set", u"-1"),
+    p(u"width", u"integer", u"getset", u"300"),
+    p(u"height", u"integer", u"getset", u"200"),
+    p(u"x", u"integer", u"getset", u"0"),
+    p(u"y", u"integer", u"getset", u"0"),
+    p(u"visible", u"boolean", u"getset", u"0"),
+    p(u"duration", u"string", u"getset", u"0"),
+    p(u"position", u"string", u"getset", u"0"),
     p(u"isInstalled", u"boolean", u"getset", u"0"),
 };
 
 constexpr Property kShockwave[] = {
-    p(u"id", u"integer", u"set", u"-1"),       p(u"width", u"integer", u"getset", u"300"),
+    p(u"id", u"integer", u"set", u"-1"),         p(u"width", u"integer", u"getset", u"300"),
     p(u"height", u"integer", u"getset", u"200"), p(u"x", u"integer", u"getset", u"0"),
-    p(u"y", u"integer", u"getset", u"0"),       p(u"visible", u"boolean", u"getset", u"0"),
-    p(u"bgcolor", u"string", u"getset", u"0"),  p(u"currentFrame", u"string", u"getset", u"0"),
+    p(u"y", u"integer", u"getset", u"0"),        p(u"visible", u"boolean", u"getset", u"0"),
+    p(u"bgcolor", u"string", u"getset", u"0"),   p(u"currentFrame", u"string", u"getset", u"0"),
 };
 
 // PDF7 and PDF declare the same properties.
 constexpr Property kDocument[] = {
-    p(u"id", u"integer", u"set", u"-1"),       p(u"width", u"integer", u"getset", u"300"),
-    p(u"height", u"integer", u"getset", u"200"), p(u"x", u"integer", u"getset", u"0"),
-    p(u"y", u"integer", u"getset", u"0"),       p(u"visible", u"boolean", u"getset", u"0"),
+    p(u"id", u"integer", u"set", u"-1"),          p(u"width", u"integer", u"getset", u"300"),
+    p(u"height", u"integer", u"getset", u"200"),  p(u"x", u"integer", u"getset", u"0"),
+    p(u"y", u"integer", u"getset", u"0"),         p(u"visible", u"boolean", u"getset", u"0"),
     p(u"scrollbars", u"string", u"getset", u"0"), p(u"toolbar", u"string", u"getset", u"0"),
 };
 
@@ -279,10 +283,8 @@ constexpr Property kForms[] = {
 };
 
 constexpr Property kComPort[] = {
-    p(u"initialDTR", u"string", u"getset", u"-1"),
-    p(u"initialRTS", u"string", u"getset", kSpace),
-    p(u"txBuffer", u"integer", u"set", kSpace),
-    p(u"rxBuffer", u"integer", u"set", kSpace),
+    p(u"initialDTR", u"string", u"getset", u"-1"), p(u"initialRTS", u"string", u"getset", kSpace),
+    p(u"txBuffer", u"integer", u"set", kSpace),    p(u"rxBuffer", u"integer", u"set", kSpace),
     p(u"ports", u"string", u"getset", kSpace),
 };
 
@@ -293,7 +295,8 @@ constexpr Property kBrowseFolder[] = {
 
 constexpr Property kHttp[] = {p(u"id", u"integer", u"set", u"-1")};
 
-constexpr DeclaredClass header(std::u16string_view name, std::span<const Property> properties = {}) {
+constexpr DeclaredClass header(std::u16string_view name,
+                               std::span<const Property> properties = {}) {
   return {name, true, properties};
 }
 constexpr DeclaredClass bare(std::u16string_view name) { return {name, false, {}}; }
@@ -388,12 +391,18 @@ class ComputedValues {
   std::u16string valueOf(const Property& property) const {
     switch (property.fill) {
       case Fill::kConstant:
-      case Fill::kNoDefault: return std::u16string(property.value);
-      case Fill::kExecutableFolder: return executableFolder_;
-      case Fill::kExecutableName: return executableName_;
-      case Fill::kScreenWidth: return screenWidth_;
-      case Fill::kScreenHeight: return screenHeight_;
-      case Fill::kTempFolder: return SystemHelper::instance().tempPath();
+      case Fill::kNoDefault:
+        return std::u16string(property.value);
+      case Fill::kExecutableFolder:
+        return executableFolder_;
+      case Fill::kExecutableName:
+        return executableName_;
+      case Fill::kScreenWidth:
+        return screenWidth_;
+      case Fill::kScreenHeight:
+        return screenHeight_;
+      case Fill::kTempFolder:
+        return SystemHelper::instance().tempPath();
       case Fill::kSpecialFolder:
         return SystemHelper::instance().specialFolderPath(property.folderId) + u'\\';
     }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cstdint>
-
 #include <orv/RuntimeModule.h>
+
+#include <cstdint>
 
 namespace orv {
 

@@ -136,8 +136,9 @@ void raiseDragDrop(FormLink& form, const ArgList& paths) {
   // backslashes travel escaped.
   std::u16string escaped = joined;
   bridge::replaceAll(escaped, u"\\", u"\\\\");
-  raise(form, u"onDragDrop", joined, u"@:@{}@",
-        ScriptEvent(u"DragDrop", kApplication).field(u"files", bridge::toArrayResult(escaped, kBar)));
+  raise(
+      form, u"onDragDrop", joined, u"@:@{}@",
+      ScriptEvent(u"DragDrop", kApplication).field(u"files", bridge::toArrayResult(escaped, kBar)));
 }
 
 void raiseTimer(FormLink& form, std::int32_t timerId, std::int32_t count) {

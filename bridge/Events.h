@@ -1,9 +1,9 @@
 #pragma once
 
+#include <orv/ArgList.h>
+
 #include <cstdint>
 #include <string>
-
-#include <orv/ArgList.h>
 
 #include "bridge/FormLink.h"
 

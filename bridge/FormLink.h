@@ -1,9 +1,9 @@
 #pragma once
 
+#include <orv/FormBase.h>
+
 #include <string>
 #include <utility>
-
-#include <orv/FormBase.h>
 
 #include "bridge/MovieCallRoute.h"
 

@@ -104,7 +104,8 @@ bool ModuleRegistry::answerBridgeCommand(std::u16string_view command,
   } else if (command == u"orv.initppsv") {
     result = u"invalid";
   } else if (command == u"orv.flash9ready") {
-    if (FormLink* form = formById(text::parseInt(formIdText))) form->movie().switchToActionScript3();
+    if (FormLink* form = formById(text::parseInt(formIdText)))
+      form->movie().switchToActionScript3();
     result.clear();
   } else {
     return false;
@@ -113,8 +114,8 @@ bool ModuleRegistry::answerBridgeCommand(std::u16string_view command,
 }
 
 std::u16string_view ModuleRegistry::runModuleCommand(std::u16string_view command,
-                                                std::u16string_view formIdText,
-                                                std::u16string_view argumentBlock) {
+                                                     std::u16string_view formIdText,
+                                                     std::u16string_view argumentBlock) {
   const std::size_t lastDot = command.rfind(u'.');
   if (lastDot == std::u16string_view::npos) return {};
   const std::u16string_view moduleName = command.substr(0, lastDot);
@@ -128,8 +129,8 @@ std::u16string_view ModuleRegistry::runModuleCommand(std::u16string_view command
   if (!module->second) return {};
   ModuleMethod* method = module->second->findMethod(methodName);
   if (!method) {
-    showRuntimeError(u"Error: couldn't locate method '" + methodName +
-                     u"' in runtime module: " + std::u16string(moduleName));
+    showRuntimeError(u"Error: couldn't locate method '" + methodName + u"' in runtime module: " +
+                     std::u16string(moduleName));
     return {};
   }
 

@@ -1,13 +1,13 @@
 #pragma once
 
+#include <orv/RuntimeModule.h>
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
 #include <string_view>
-
-#include <orv/RuntimeModule.h>
 
 #include "bridge/FormLink.h"
 #include "bridge/HostEnvironment.h"
@@ -90,7 +90,7 @@ class ModuleRegistry {
   // Runs a module's method and returns its text, valid until the method runs
   // again; empty when the module, the method or the form is missing.
   std::u16string_view runModuleCommand(std::u16string_view command, std::u16string_view formIdText,
-                                  std::u16string_view argumentBlock);
+                                       std::u16string_view argumentBlock);
 
   ModuleMap modules_;
   FormMap forms_;

@@ -9,7 +9,8 @@ using bridge::kCallSeparator;
 
 bool MovieCallRoute::callMovie(const std::u16string& name, const std::u16string& text,
                                const std::u16string& separator) {
-  const std::u16string joined = bridge::joinText(bridge::splitText(text, separator), kCallSeparator);
+  const std::u16string joined =
+      bridge::joinText(bridge::splitText(text, separator), kCallSeparator);
   if (actionScript3_ && name != bridge::kDispatchEventFunction) {
     std::u16string invoke = u"<invoke name=\"";
     invoke.append(bridge::kActionScript3Callback)
@@ -26,7 +27,8 @@ bool MovieCallRoute::callMovie(const std::u16string& name, const std::u16string&
 void MovieCallRoute::callMovieFunction(const std::u16string& name, const std::u16string& text,
                                        const std::u16string& separator) {
   if (!actionScript3_) {
-    setCallFunctionVariable(name, bridge::joinText(bridge::splitText(text, separator), kCallSeparator));
+    setCallFunctionVariable(name,
+                            bridge::joinText(bridge::splitText(text, separator), kCallSeparator));
     return;
   }
   std::u16string invoke = u"<invoke name=\"";
@@ -53,4 +55,3 @@ bool MovieCallRoute::setCallFunctionVariable(const std::u16string& name,
 }
 
 }  // namespace orv
-

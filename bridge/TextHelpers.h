@@ -1,9 +1,9 @@
 #pragma once
 
+#include <orv/ArgList.h>
+
 #include <string>
 #include <string_view>
-
-#include <orv/ArgList.h>
 
 namespace orv::bridge {
 

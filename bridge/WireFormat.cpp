@@ -10,8 +10,7 @@ constexpr std::u16string_view kQuotEntity = u"&quot;";
 // The content of the element that opens at or after `from`; `end` is set
 // after its closing tag. Empty, with `end` at npos, when either tag is
 // missing.
-std::u16string_view stringElement(std::u16string_view request, std::size_t from,
-                                  std::size_t& end) {
+std::u16string_view stringElement(std::u16string_view request, std::size_t from, std::size_t& end) {
   end = std::u16string_view::npos;
   const std::size_t open = request.find(kStringOpen, from);
   if (open == std::u16string_view::npos) return {};
@@ -110,11 +109,20 @@ void appendEncodedResult(std::u16string& out, std::u16string_view text) {
   // turn.
   for (const char16_t c : inner) {
     switch (c) {
-      case u'<': out.append(u"&lt;"); break;
-      case u'>': out.append(u"&gt;"); break;
-      case u'"': out.append(innerQuote); break;
-      case u'\\': out.append(u"\\\\"); break;
-      default: out.push_back(c);
+      case u'<':
+        out.append(u"&lt;");
+        break;
+      case u'>':
+        out.append(u"&gt;");
+        break;
+      case u'"':
+        out.append(innerQuote);
+        break;
+      case u'\\':
+        out.append(u"\\\\");
+        break;
+      default:
+        out.push_back(c);
     }
   }
   if (quoteAtEnd) out.append(kQuotEntity);

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <orv/ArgList.h>
+
 #include <string>
 #include <string_view>
-
-#include <orv/ArgList.h>
 
 // The texts exchanged between a movie and the host: ExternalInterface
 // requests and their replies, and the markers of host-to-movie calls.

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include <orv/ArgList.h>
+
+#include <string>
 
 namespace orv {
 

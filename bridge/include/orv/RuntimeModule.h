@@ -1,11 +1,11 @@
 #pragma once
 
+#include <orv/ModuleMethod.h>
+
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
-
-#include <orv/ModuleMethod.h>
 
 namespace orv {
 

@@ -37,8 +37,7 @@ class FormBase {
   virtual bool invokeMovieFunction(const std::u16string& name, const std::u16string& text,
                                    const std::u16string& separator) = 0;
   virtual bool setSizeLimits(const std::u16string& maxWidth, const std::u16string& maxHeight,
-                             const std::u16string& minWidth,
-                             const std::u16string& minHeight) = 0;
+                             const std::u16string& minWidth, const std::u16string& minHeight) = 0;
   virtual bool disableFileDrop() = 0;
   virtual bool enableFileDrop() = 0;
   virtual bool gotoFrame(const std::u16string& frame) = 0;

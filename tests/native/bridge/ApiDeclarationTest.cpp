@@ -48,8 +48,9 @@ TEST_F(Declaration, BeginsWithExtensionsAndEndsWithAudio) {
                        "<{v}><{!v!}><{!v!!}>@Browser<{!!v!!}>id<{v}>integer<{v}>set<{v}>-1<{!v!}>",
                        0),
             0u);
-  const std::string end = "@HTTP<{!!v!!}>id<{v}>integer<{v}>set<{v}>-1<{!v!}><{!v!!}>"
-                          "Audio<{!!v!!}><{!v!!}>";
+  const std::string end =
+      "@HTTP<{!!v!!}>id<{v}>integer<{v}>set<{v}>-1<{!v!}><{!v!!}>"
+      "Audio<{!!v!!}><{!v!!}>";
   EXPECT_EQ(text.substr(text.size() - end.size()), end);
 }
 
@@ -58,9 +59,9 @@ TEST_F(Declaration, ListsExtensionModulesInNameOrderAfterTheFirstClass) {
   StandInModule a(u"orv.Extensions.A", {}, calls);
   StandInModule other(u"orv.Application", {}, calls);
   StandInModule bareName(u"orv.Extensions", {}, calls);
-  for (RuntimeModule* module : {static_cast<RuntimeModule*>(&b), static_cast<RuntimeModule*>(&a),
-                                static_cast<RuntimeModule*>(&other),
-                                static_cast<RuntimeModule*>(&bareName)}) {
+  for (RuntimeModule* module :
+       {static_cast<RuntimeModule*>(&b), static_cast<RuntimeModule*>(&a),
+        static_cast<RuntimeModule*>(&other), static_cast<RuntimeModule*>(&bareName)}) {
     registry.registerModule(module->name(), module);
   }
   EXPECT_EQ(declaration().rfind("Extensions<{!!v!!}><{!v!!}>Extensions.<{!!v!!}><{!v!!}>"
@@ -78,9 +79,10 @@ TEST_F(Declaration, FillsInTheHostsValues) {
             "<{v}>get<{v}> <{!v!}>path<{v}>string<{v}>ppsv<{v}>C:\\Apps\\<{!v!}>pathUnicode<{v}>"
             "string<{v}>ppsv<{v}>C:\\Apps\\<{!v!}>filename<{v}>string<{v}>ppsv<{v}>demo.exe<{!v!}>"
             "filenameUnicode<{v}>string<{v}>ppsv<{v}>demo.exe<{!v!}><{!v!!}>");
-  EXPECT_NE(classEntry(text, "System").find("screenWidth<{v}>string<{v}>ppsv<{v}>1920<{!v!}>"
-                                            "screenHeight<{v}>string<{v}>ppsv<{v}>1080<{!v!}>"
-                                            "isUsingEI<{v}>string<{v}>ppsv<{v}>true<{!v!}><{!v!!}>"),
+  EXPECT_NE(classEntry(text, "System")
+                .find("screenWidth<{v}>string<{v}>ppsv<{v}>1920<{!v!}>"
+                      "screenHeight<{v}>string<{v}>ppsv<{v}>1080<{!v!}>"
+                      "isUsingEI<{v}>string<{v}>ppsv<{v}>true<{!v!}><{!v!!}>"),
             std::string::npos);
 
   SystemHelper& system = SystemHelper::instance();
@@ -88,16 +90,17 @@ TEST_F(Declaration, FillsInTheHostsValues) {
     return std::string(name) + "<{v}>string<{v}>ppsv<{v}>" + u8(path) + "<{!v!}>";
   };
   const std::string paths = classEntry(text, "System.Paths");
-  EXPECT_EQ(paths.rfind("System.Paths<{!!v!!}>" + folder("programs", system.programsPath() + u"\\") +
-                            folder("programFiles", system.programFilesPath() + u"\\") +
-                            folder("windows", system.windowsPath() + u"\\") +
-                            folder("system", system.systemPath() + u"\\") +
-                            folder("temp", system.tempPath()) +
-                            folder("desktop", system.desktopPath() + u"\\"),
-                        0),
-            0u);
-  const std::string tail = folder("allUsersStartup", system.commonStartupPath() + u"\\") +
-                           "<{!v!!}>";
+  EXPECT_EQ(
+      paths.rfind("System.Paths<{!!v!!}>" + folder("programs", system.programsPath() + u"\\") +
+                      folder("programFiles", system.programFilesPath() + u"\\") +
+                      folder("windows", system.windowsPath() + u"\\") +
+                      folder("system", system.systemPath() + u"\\") +
+                      folder("temp", system.tempPath()) +
+                      folder("desktop", system.desktopPath() + u"\\"),
+                  0),
+      0u);
+  const std::string tail =
+      folder("allUsersStartup", system.commonStartupPath() + u"\\") + "<{!v!!}>";
   EXPECT_EQ(paths.substr(paths.size() - tail.size()), tail);
 }
 
@@ -110,7 +113,8 @@ TEST_F(Declaration, WritesEntriesWithoutDefaultsWithThreeFields) {
             0u);
   EXPECT_NE(forms.find("<{!v!}>style<{v}>string<{v}>set<{v}>standard<{!v!}>"), std::string::npos);
   const std::string text = declaration();
-  EXPECT_NE(text.find("<{!v!!}>Dialogs<{!v!!}>Dialogs.BrowseFileUnicode<{!!v!!}>"), std::string::npos);
+  EXPECT_NE(text.find("<{!v!!}>Dialogs<{!v!!}>Dialogs.BrowseFileUnicode<{!!v!!}>"),
+            std::string::npos);
   EXPECT_NE(text.find("<{!v!!}>Application.Screensaver<{!!v!!}><{!v!!}>Application.Kiosk<{!!v!!}>"
                       "<{!v!!}>System<{!!v!!}>"),
             std::string::npos);
@@ -118,9 +122,11 @@ TEST_F(Declaration, WritesEntriesWithoutDefaultsWithThreeFields) {
 
 TEST_F(Declaration, TravelsEscapedOnTheWire) {
   const std::string reply = u8(registry.dispatchCommand(u"orv.initialise", u"0", u""));
-  EXPECT_EQ(reply.rfind("Extensions&lt;{!!v!!}&gt;&lt;{!v!!}&gt;GlobalVariables&lt;{!!v!!}&gt;", 0), 0u);
-  EXPECT_NE(reply.find("path&lt;{v}&gt;string&lt;{v}&gt;ppsv&lt;{v}&gt;C:\\\\Apps\\\\&lt;{!v!}&gt;"),
-            std::string::npos);
+  EXPECT_EQ(reply.rfind("Extensions&lt;{!!v!!}&gt;&lt;{!v!!}&gt;GlobalVariables&lt;{!!v!!}&gt;", 0),
+            0u);
+  EXPECT_NE(
+      reply.find("path&lt;{v}&gt;string&lt;{v}&gt;ppsv&lt;{v}&gt;C:\\\\Apps\\\\&lt;{!v!}&gt;"),
+      std::string::npos);
   EXPECT_EQ(reply.find('<'), std::string::npos);
   EXPECT_EQ(reply, u8(bridge::encodeResult(registry.buildApiDeclaration())));
 }
@@ -138,7 +144,8 @@ TEST(FormList, MarksTheAskingForm) {
   registry.addForm(1, &tools);
   EXPECT_EQ(u8(registry.buildFormList(1)),
             "main<{!v!}>standard<{!v!!}>tools<{!v!}>transparent<{!v!}>thisForm<{!v!!}>");
-  EXPECT_EQ(u8(registry.buildFormList(5)), "main<{!v!}>standard<{!v!!}>tools<{!v!}>transparent<{!v!!}>");
+  EXPECT_EQ(u8(registry.buildFormList(5)),
+            "main<{!v!}>standard<{!v!!}>tools<{!v!}>transparent<{!v!!}>");
 
   // With a gap in the ids the asking form is still the one marked.
   registry.addForm(2, &third);

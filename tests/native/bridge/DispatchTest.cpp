@@ -58,9 +58,8 @@ class Dispatch : public ::testing::Test {
 
   std::vector<MethodCall> calls;
   std::vector<Box> boxes;
-  StandInModule application{u"orv.Application",
-                            {{u"exit", u""}, {u"getTitle", u"\"A <b> \\ \"c\"\""}},
-                            calls};
+  StandInModule application{
+      u"orv.Application", {{u"exit", u""}, {u"getTitle", u"\"A <b> \\ \"c\"\""}}, calls};
   OpenForm mainForm{0, u"main"};
   OpenForm toolsForm{1, u"tools", true};
   ModuleRegistry registry;
@@ -81,8 +80,9 @@ TEST_F(Dispatch, BridgeCommandsAnswerThemselves) {
 }
 
 TEST_F(Dispatch, MethodsGetTheFormOfTheIdAndTheUnescapedArguments) {
-  EXPECT_EQ(request(u"orv.Application.exit", u"0", u"&lt;{vorn}&gt;&quot;3&quot;,&quot;a@co@b&quot;"),
-            "<string></string>");
+  EXPECT_EQ(
+      request(u"orv.Application.exit", u"0", u"&lt;{vorn}&gt;&quot;3&quot;,&quot;a@co@b&quot;"),
+      "<string></string>");
   EXPECT_EQ(request(u"orv.Application.exit", u"abc"), "<string></string>");
   EXPECT_EQ(request(u"orv.Application.exit", u" +1x"), "<string></string>");
   ASSERT_EQ(calls.size(), 3u);

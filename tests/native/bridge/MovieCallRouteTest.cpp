@@ -17,11 +17,12 @@ TEST(MovieCallRoute, ActionScript2MoviesAreCalledThroughTheVariable) {
   EXPECT_TRUE(route.callMovie(u"onFormResize", u"main,800,600", u","));
   EXPECT_TRUE(route.callMovie(u"onAppRestore", u"a,b", u""));
   route.callMovieFunction(u"f", u"x|y", u"|");
-  EXPECT_EQ(u8(player.requests), (Strings{
-                                     "set orv.__callFunction = onFormResize!}}v{}!main!}}v{}!800!}}v{}!600",
-                                     "set orv.__callFunction = onAppRestore!}}v{}!a,b",
-                                     "set orv.__callFunction = f!}}v{}!x!}}v{}!y",
-                                 }));
+  EXPECT_EQ(u8(player.requests),
+            (Strings{
+                "set orv.__callFunction = onFormResize!}}v{}!main!}}v{}!800!}}v{}!600",
+                "set orv.__callFunction = onAppRestore!}}v{}!a,b",
+                "set orv.__callFunction = f!}}v{}!x!}}v{}!y",
+            }));
 
   player.setVariableSucceeds = false;
   EXPECT_FALSE(route.callMovie(u"f", u"", u","));
@@ -35,15 +36,16 @@ TEST(MovieCallRoute, ActionScript3MoviesGetHandlersThroughTheCallback) {
   EXPECT_TRUE(route.callMovie(u"onFormClose", u"true", u"@{}@"));
   route.callMovie(u"orv.__dispatchEvent", u"FormClose{}Application{}{}status<{v}>true", u"{}");
   route.callMovieFunction(u"show", u"a,\"b\"", u",");
-  EXPECT_EQ(u8(player.requests),
-            (Strings{
-                "call <invoke name=\"ORVAS3EVENTCALLBACK\"><arguments><string>onFormClose!}}v{}!true"
-                "</string></arguments></invoke>",
-                "set orv.__callFunction = orv.__dispatchEvent!}}v{}!FormClose!}}v{}!Application"
-                "!}}v{}!!}}v{}!status<{v}>true",
-                "call <invoke name=\"show\" returntype=\"xml\"><arguments><string>a</string>"
-                "<string>\"b\"</string></arguments></invoke>",
-            }));
+  EXPECT_EQ(
+      u8(player.requests),
+      (Strings{
+          "call <invoke name=\"ORVAS3EVENTCALLBACK\"><arguments><string>onFormClose!}}v{}!true"
+          "</string></arguments></invoke>",
+          "set orv.__callFunction = orv.__dispatchEvent!}}v{}!FormClose!}}v{}!Application"
+          "!}}v{}!!}}v{}!status<{v}>true",
+          "call <invoke name=\"show\" returntype=\"xml\"><arguments><string>a</string>"
+          "<string>\"b\"</string></arguments></invoke>",
+      }));
 }
 
 TEST(MovieCallRoute, WithoutAPlayerTheCallbackRouteSkipsTheCall) {

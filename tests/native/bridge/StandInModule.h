@@ -1,13 +1,13 @@
 #pragma once
 
+#include <orv/FormBase.h>
+#include <orv/RuntimeModule.h>
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <orv/FormBase.h>
-#include <orv/RuntimeModule.h>
 
 namespace orv::testing {
 

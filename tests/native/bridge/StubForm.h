@@ -1,9 +1,9 @@
 #pragma once
 
+#include <orv/FormBase.h>
+
 #include <cstdint>
 #include <string>
-
-#include <orv/FormBase.h>
 
 namespace orv::testing {
 
@@ -19,10 +19,21 @@ class StubForm : public FormBase {
   WindowHandle getPlayerWindow() override { return nullptr; }
   bool isTopmost() override { return false; }
   const char16_t* getTitleText() override { return u""; }
-  bool setShapeAt(const std::u16string&, const std::u16string&, const std::u16string&) override { return true; }
-  bool callMovieFunction(const std::u16string&, const std::u16string&, const std::u16string&) override { return true; }
-  bool invokeMovieFunction(const std::u16string&, const std::u16string&, const std::u16string&) override { return true; }
-  bool setSizeLimits(const std::u16string&, const std::u16string&, const std::u16string&, const std::u16string&) override { return true; }
+  bool setShapeAt(const std::u16string&, const std::u16string&, const std::u16string&) override {
+    return true;
+  }
+  bool callMovieFunction(const std::u16string&, const std::u16string&,
+                         const std::u16string&) override {
+    return true;
+  }
+  bool invokeMovieFunction(const std::u16string&, const std::u16string&,
+                           const std::u16string&) override {
+    return true;
+  }
+  bool setSizeLimits(const std::u16string&, const std::u16string&, const std::u16string&,
+                     const std::u16string&) override {
+    return true;
+  }
   bool disableFileDrop() override { return true; }
   bool enableFileDrop() override { return true; }
   bool gotoFrame(const std::u16string&) override { return true; }
@@ -82,9 +93,15 @@ class StubForm : public FormBase {
   bool addMainMenuSeparator(const std::u16string&) override { return true; }
   bool addMainMenu(const std::u16string&) override { return true; }
   bool addMainMenuItem(const std::u16string&, const std::u16string&) override { return true; }
-  bool setMainMenuItemChecked(const std::u16string&, const std::u16string&, bool) override { return true; }
-  bool setMainMenuItemEnabled(const std::u16string&, const std::u16string&, bool) override { return true; }
-  bool setMainMenuItemVisible(const std::u16string&, const std::u16string&, bool) override { return true; }
+  bool setMainMenuItemChecked(const std::u16string&, const std::u16string&, bool) override {
+    return true;
+  }
+  bool setMainMenuItemEnabled(const std::u16string&, const std::u16string&, bool) override {
+    return true;
+  }
+  bool setMainMenuItemVisible(const std::u16string&, const std::u16string&, bool) override {
+    return true;
+  }
   bool removeMainMenu(const std::u16string&) override { return true; }
   bool removeMainMenuItem(const std::u16string&, const std::u16string&) override { return true; }
   const std::u16string* setMainMenuMode(const std::u16string&) override { return &menuMode_; }
@@ -96,7 +113,10 @@ class StubForm : public FormBase {
   bool setTrayMenuItemVisible(const std::u16string&, bool) override { return true; }
   bool removeTrayMenuItem(const std::u16string&) override { return true; }
   bool setTrayIcon(const std::u16string&) override { return true; }
-  bool showBalloon(const std::u16string&, const std::u16string&, const std::u16string&, std::int32_t, const std::u16string&) override { return true; }
+  bool showBalloon(const std::u16string&, const std::u16string&, const std::u16string&,
+                   std::int32_t, const std::u16string&) override {
+    return true;
+  }
   bool showTrayIcon() override { return true; }
   const std::u16string* setTrayMenuMode(const std::u16string&) override { return &menuMode_; }
   bool setTrayTooltip(const std::u16string&) override { return true; }
@@ -116,7 +136,9 @@ class StubForm : public FormBase {
   bool setMouseMoveExits(bool) override { return true; }
   bool setKeyPressExits(bool) override { return true; }
   bool sendInvokeRequest(const std::u16string&) override { return true; }
-  bool setCallFunctionVariable(const std::u16string&, const std::u16string&) override { return true; }
+  bool setCallFunctionVariable(const std::u16string&, const std::u16string&) override {
+    return true;
+  }
 
  private:
   std::int32_t id_;

@@ -16,12 +16,9 @@ TEST(TextHelpers, ReplaceAllNeverSearchesInsertedText) {
     std::u16string text, from, to, expected;
   };
   const Case cases[] = {
-      {u"a,b,c", u",", u";", u"a;b;c"},
-      {u"aaa", u"a", u"aa", u"aaaaaa"},
-      {u"abab", u"ab", u"b", u"bb"},
-      {u"xyz", u"q", u"r", u"xyz"},
-      {u"", u"a", u"b", u""},
-      {u"@q@q@", u"@q@", u"\"", u"\"q@"},
+      {u"a,b,c", u",", u";", u"a;b;c"}, {u"aaa", u"a", u"aa", u"aaaaaa"},
+      {u"abab", u"ab", u"b", u"bb"},    {u"xyz", u"q", u"r", u"xyz"},
+      {u"", u"a", u"b", u""},           {u"@q@q@", u"@q@", u"\"", u"\"q@"},
   };
   for (const Case& c : cases) {
     std::u16string text = c.text;
@@ -36,12 +33,8 @@ TEST(TextHelpers, SplitKeepsEmptyPiecesAndJoinUndoesIt) {
     Strings pieces;
   };
   const Case cases[] = {
-      {u"a,b", u",", {"a", "b"}},
-      {u"", u",", {""}},
-      {u"a,", u",", {"a", ""}},
-      {u",,", u",", {"", "", ""}},
-      {u"a,b", u"", {"a,b"}},
-      {u"a{}{}b", u"{}", {"a", "", "b"}},
+      {u"a,b", u",", {"a", "b"}},  {u"", u",", {""}},      {u"a,", u",", {"a", ""}},
+      {u",,", u",", {"", "", ""}}, {u"a,b", u"", {"a,b"}}, {u"a{}{}b", u"{}", {"a", "", "b"}},
       {u"aaa", u"aa", {"", "a"}},
   };
   for (const Case& c : cases) {
@@ -111,7 +104,8 @@ TEST(ArgumentBlock, UnescapesInTheFixedOrder) {
       {"no marker", u"a,b", {}},
       {"empty block", u"", {}},
       {"quoted arguments as the player sends them",
-       u"&lt;{vorn}&gt;&quot;one&quot;,&quot;two&quot;", {"one", "two"}},
+       u"&lt;{vorn}&gt;&quot;one&quot;,&quot;two&quot;",
+       {"one", "two"}},
       {"comma token", u"<{vorn}>a@co@b", {"a,b"}},
       {"double quote token", u"<{vorn}>@dq@hi@dq@", {"\"hi\""}},
       {"ampersand entity stays", u"<{vorn}>&amp;", {"&amp;"}},
