@@ -1,5 +1,7 @@
 #include "bridge/WireFormat.h"
 
+#include <algorithm>
+
 #include "bridge/TextHelpers.h"
 
 namespace orv::bridge {
@@ -76,9 +78,19 @@ ArgList parseArgumentBlock(std::u16string_view block) {
   }
   if (marker == std::u16string_view::npos) return {};
 
-  const std::u16string list = replacedAll(block.substr(marker + markerLength), kQuotEntity, u"");
-  ArgList arguments = splitText(list, u",");
-  for (std::u16string& argument : arguments) unescapeArgument(argument);
+  // "&quot;" holds no comma, so deleting it from each piece gives the same
+  // pieces as deleting it from the whole list before cutting, without a copy
+  // of the list.
+  const std::u16string_view list = block.substr(marker + markerLength);
+  ArgList arguments;
+  arguments.reserve(static_cast<std::size_t>(std::count(list.begin(), list.end(), u',')) + 1);
+  for (std::size_t start = 0;;) {
+    const std::size_t comma = list.find(u',', start);
+    arguments.push_back(replacedAll(list.substr(start, comma - start), kQuotEntity, u""));
+    unescapeArgument(arguments.back());
+    if (comma == std::u16string_view::npos) break;
+    start = comma + 1;
+  }
   return arguments;
 }
 
@@ -107,24 +119,29 @@ void appendEncodedResult(std::u16string& out, std::u16string_view text) {
   // markup pass; the entities that pass writes hold none of the characters
   // it replaces, so one walk gives the same text as the four replacements in
   // turn.
-  for (const char16_t c : inner) {
-    switch (c) {
+  std::size_t plainStart = 0;
+  for (std::size_t i = 0; i < inner.size(); ++i) {
+    std::u16string_view entity;
+    switch (inner[i]) {
       case u'<':
-        out.append(u"&lt;");
+        entity = u"&lt;";
         break;
       case u'>':
-        out.append(u"&gt;");
+        entity = u"&gt;";
         break;
       case u'"':
-        out.append(innerQuote);
+        entity = innerQuote;
         break;
       case u'\\':
-        out.append(u"\\\\");
+        entity = u"\\\\";
         break;
       default:
-        out.push_back(c);
+        continue;
     }
+    out.append(inner.substr(plainStart, i - plainStart)).append(entity);
+    plainStart = i + 1;
   }
+  out.append(inner.substr(plainStart));
   if (quoteAtEnd) out.append(kQuotEntity);
 }
 

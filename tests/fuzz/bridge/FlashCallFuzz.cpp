@@ -1,5 +1,5 @@
 // Feeds arbitrary requests through the whole movie-to-host road: request
-// parsing, dispatch to a module that echoes its arguments, and the reply's
+// parsing, dispatch to a module that answers its arguments, and the reply's
 // encoding; and the argument parser and the encoder on their own. The input
 // bytes are taken as UTF-16 units, as the player delivers requests.
 
@@ -11,26 +11,12 @@
 #include "bridge/ModuleRegistry.h"
 #include "bridge/TextHelpers.h"
 #include "bridge/WireFormat.h"
+#include "tests/native/bridge/JoinModule.h"
 #include "tests/native/bridge/StubForm.h"
 
 namespace {
 
 using namespace orv;
-
-class EchoMethod : public ModuleMethod {
- public:
-  const char16_t* invoke(FormBase*, ArgList* arguments) override {
-    return answer(bridge::joinText(*arguments, u"\""));
-  }
-  std::u16string name() const override { return u"echo"; }
-};
-
-class EchoModule : public RuntimeModule {
- public:
-  EchoModule() : RuntimeModule(u"orv fuzz", u"1.0.0", u"orv.Echo") {}
-  bool initialise() override { return addMethod(std::make_unique<EchoMethod>()); }
-  void tick() override {}
-};
 
 class SilentPlayer : public MoviePlayer {
  public:
@@ -45,7 +31,7 @@ struct Bridge {
     registry.registerModule(module.name(), &module);
     registry.addForm(0, &form);
   }
-  EchoModule module;
+  testing::JoinModule module;
   testing::StubForm stub{0};
   SilentPlayer player;
   FormLink form;
