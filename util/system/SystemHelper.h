@@ -58,6 +58,13 @@ inline constexpr int kProgramFiles = 0x0026;
 inline constexpr int kCommonAdminTools = 0x002F;
 }  // namespace folder
 
+// The separator of path elements in the texts SystemHelper takes and gives.
+#ifdef _WIN32
+inline constexpr char16_t kPathSeparator = u'\\';
+#else
+inline constexpr char16_t kPathSeparator = u'/';
+#endif
+
 // Process-wide utility object: paths, message boxes, file listing and
 // deletion, text conversion. One implementation per platform
 // (SystemHelper_win32.cpp, SystemHelper_posix.cpp). Path texts carry the
@@ -99,7 +106,9 @@ class SystemHelper {
 
   // Shows a modal box (owner: a window handle, or null for the desktop) and
   // returns one of the box::k* result codes. Runs a message loop on the
-  // calling thread until the box is closed; meant for the UI thread.
+  // calling thread until the box is closed; meant for the UI thread. The
+  // Abort/Ignore box is an OK/Cancel box whose buttons are relabelled when it
+  // is first activated; a box opened from its message loop keeps its labels.
   int messageBox(const std::u16string& text, const std::u16string& caption,
                  std::uint32_t typeCode, void* owner = nullptr);
 

@@ -58,7 +58,10 @@ int abortIgnoreResultCode(int pressed) {
   }
 }
 
-bool isDialogWindow(HWND window) {
+// Only a box of this thread counts: Wine also reports the activation of
+// other programs' windows to the hook.
+bool isDialogWindowOfThisThread(HWND window) {
+  if (GetWindowThreadProcessId(window, nullptr) != GetCurrentThreadId()) return false;
   wchar_t className[16] = {};
   return GetClassNameW(window, className, 16) > 0 && lstrcmpW(className, L"#32770") == 0;
 }
@@ -70,7 +73,7 @@ void relabelButton(HWND box, int id, const wchar_t* label) {
 LRESULT CALLBACK abortIgnoreHookProc(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HCBT_ACTIVATE && abortIgnoreBoxPending) {
     HWND window = reinterpret_cast<HWND>(wParam);
-    if (isDialogWindow(window)) {
+    if (isDialogWindowOfThisThread(window)) {
       abortIgnoreBoxPending = false;
       relabelButton(window, IDOK, L"&Abort");
       relabelButton(window, IDCANCEL, L"&Ignore");
@@ -140,8 +143,12 @@ bool SystemHelper::listFiles(const std::u16string& pattern, std::vector<std::u16
 }
 
 void SystemHelper::deleteTree(const std::u16string& path) {
-  // The shell operation takes a list of paths ended by an empty one.
-  std::u16string from = path;
+  // The shell operation is only reliable with full paths.
+  wchar_t fullPath[kPathBufferLength];
+  DWORD length = GetFullPathNameW(text::wide(path), kPathBufferLength, fullPath, nullptr);
+  if (path.empty() || length == 0 || length >= kPathBufferLength) return;
+  // It takes a list of paths ended by an empty one.
+  std::u16string from = text::fromWide(fullPath, length);
   from.push_back(u'\0');
   SHFILEOPSTRUCTW operation = {};
   operation.hwnd = nullptr;
