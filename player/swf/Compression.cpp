@@ -26,6 +26,23 @@ void writeLe32(uint8_t* p, uint32_t value) {
 
 BytesResult failure(std::string message) { return BytesResult{{}, std::move(message)}; }
 
+// Output grows with what a decoder really writes: each window doubles what
+// is there (at least one chunk), never past `limit`. The caller hands the
+// window to the decoder and then gives back what it left unused.
+struct OutputWindow {
+  uint8_t* data;
+  size_t size;
+};
+
+OutputWindow growOutput(std::vector<uint8_t>& out, size_t limit) {
+  size_t have = out.size();
+  size_t grow = std::min(limit - have, std::max(kChunk, have));
+  out.resize(have + grow);
+  return {out.data() + have, grow};
+}
+
+void giveBack(std::vector<uint8_t>& out, size_t unused) { out.resize(out.size() - unused); }
+
 #ifdef ORV_SWF_HAVE_LZMA
 // ZWS: after the 8-byte header come the compressed length (4 bytes), the
 // 5 bytes of LZMA properties and the raw LZMA data. liblzma's "alone"
@@ -44,13 +61,11 @@ BytesResult inflateLzma(std::span<const uint8_t> data, size_t bodyLength) {
   stream.avail_in = alone.size();
   lzma_ret status = LZMA_OK;
   while (status == LZMA_OK && result.bytes.size() < bodyLength) {
-    size_t have = result.bytes.size();
-    size_t grow = std::min(bodyLength - have, std::max(kChunk, have));
-    result.bytes.resize(have + grow);
-    stream.next_out = result.bytes.data() + have;
-    stream.avail_out = grow;
+    OutputWindow window = growOutput(result.bytes, bodyLength);
+    stream.next_out = window.data;
+    stream.avail_out = window.size;
     status = lzma_code(&stream, LZMA_FINISH);
-    result.bytes.resize(have + grow - stream.avail_out);
+    giveBack(result.bytes, stream.avail_out);
   }
   lzma_end(&stream);
   if (status != LZMA_OK && status != LZMA_STREAM_END) {
@@ -79,13 +94,11 @@ BytesResult inflateZlib(std::span<const uint8_t> data, size_t limit) {
   stream.avail_in = static_cast<uInt>(data.size());
   int status = Z_OK;
   while (status == Z_OK && result.bytes.size() < limit) {
-    size_t have = result.bytes.size();
-    size_t grow = std::min(limit - have, std::max(kChunk, have));
-    result.bytes.resize(have + grow);
-    stream.next_out = result.bytes.data() + have;
-    stream.avail_out = static_cast<uInt>(grow);
+    OutputWindow window = growOutput(result.bytes, limit);
+    stream.next_out = window.data;
+    stream.avail_out = static_cast<uInt>(window.size);
     status = inflate(&stream, Z_NO_FLUSH);
-    result.bytes.resize(have + grow - stream.avail_out);
+    giveBack(result.bytes, stream.avail_out);
     if (status == Z_BUF_ERROR && stream.avail_in == 0) break;
   }
   inflateEnd(&stream);
