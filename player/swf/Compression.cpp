@@ -14,6 +14,8 @@ namespace {
 
 constexpr size_t kHeaderSize = 8;
 constexpr size_t kChunk = 64 * 1024;
+// What the LZMA decoder may allocate for its state and dictionary.
+[[maybe_unused]] constexpr uint64_t kLzmaMemoryLimit = uint64_t{256} << 20;
 
 uint32_t readLe32(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
@@ -51,11 +53,17 @@ void giveBack(std::vector<uint8_t>& out, size_t unused) { out.resize(out.size() 
 BytesResult inflateLzma(std::span<const uint8_t> data, size_t bodyLength) {
   if (data.size() < 9) return failure("the LZMA header of the movie is cut off");
   std::vector<uint8_t> alone(data.begin() + 4, data.begin() + 9);
+  // The decoder allocates the whole dictionary up front. It never needs to
+  // be larger than the movie it decodes, so the header's size is cut to
+  // that; the memory limit then bounds what a hostile header can ask for.
+  uint32_t dictionary = readLe32(&alone[1]);
+  uint64_t needed = std::max<uint64_t>(bodyLength, 4096);
+  if (dictionary > needed) writeLe32(&alone[1], static_cast<uint32_t>(needed));
   for (int i = 0; i < 8; ++i) alone.push_back(static_cast<uint8_t>(uint64_t{bodyLength} >> (8 * i)));
   alone.insert(alone.end(), data.begin() + 9, data.end());
 
   lzma_stream stream = LZMA_STREAM_INIT;
-  if (lzma_alone_decoder(&stream, UINT64_MAX) != LZMA_OK) return failure("the LZMA decoder did not start");
+  if (lzma_alone_decoder(&stream, kLzmaMemoryLimit) != LZMA_OK) return failure("the LZMA decoder did not start");
   BytesResult result;
   stream.next_in = alone.data();
   stream.avail_in = alone.size();
@@ -68,6 +76,10 @@ BytesResult inflateLzma(std::span<const uint8_t> data, size_t bodyLength) {
     giveBack(result.bytes, stream.avail_out);
   }
   lzma_end(&stream);
+  if (status == LZMA_MEMLIMIT_ERROR) {
+    return failure("the LZMA data of the movie needs more than " +
+                   std::to_string(kLzmaMemoryLimit >> 20) + " MiB to decode");
+  }
   if (status != LZMA_OK && status != LZMA_STREAM_END) {
     return failure(status == LZMA_BUF_ERROR ? "the LZMA data of the movie is cut off"
                                             : "the LZMA data of the movie is corrupt");
