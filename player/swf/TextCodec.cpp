@@ -273,7 +273,8 @@ DefineText readDefineText(BitReader& reader, uint8_t textVersion) {
 }
 
 void writeDefineText(BitWriter& writer, const DefineText& text) {
-  unsigned glyphBits = 0;
+  // At least one bit per entry, as the reader counts them.
+  unsigned glyphBits = 1;
   unsigned advanceBits = 0;
   for (const TextRecord& record : text.records) {
     for (const GlyphEntry& glyph : record.glyphs) {
