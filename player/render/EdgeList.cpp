@@ -11,12 +11,12 @@ constexpr int kMaxPieces = 256;
 }  // namespace
 
 int quadPieces(Point from, Point control, Point to, float tolerance) {
-  // The distance between a quadratic and its n-piece polyline is at most
-  // |from - 2 control + to| / (8 n^2).
+  // The second derivative of a quadratic is 2 (from - 2 control + to), so a
+  // chord spanning 1/n of the parameter strays at most |dd| / (4 n^2).
   const Point dd = from - control * 2 + to;
   const float deviation = length(dd);
   if (!(deviation > 0)) return 1;
-  const float n = std::ceil(std::sqrt(deviation / (8 * tolerance)));
+  const float n = std::ceil(std::sqrt(deviation / (4 * tolerance)));
   if (!(n < kMaxPieces)) return kMaxPieces;
   return std::max(1, static_cast<int>(n));
 }

@@ -23,8 +23,11 @@ class CoverageSink {
 // A scanline rasteriser of signed area. Each segment adds, to every pixel cell
 // it passes through, the signed area it sweeps to its right inside that cell
 // and the remainder to the next cell; a running sum along the row then yields
-// the exact winding-weighted coverage of every pixel. The inner loop is one
-// addition and a fill-rule fold per pixel, with no branches.
+// the exact winding-weighted coverage of every pixel. The fill rule folds that
+// mean winding, which is exact wherever a pixel holds windings of 0 and 1 (any
+// single outline); where deeper overlaps meet inside one pixel it is the
+// usual close approximation. The inner loop is one addition and a fold per
+// pixel, with no branches.
 class Rasterizer {
  public:
   // Without anti-aliasing a pixel is either in (exact coverage of one half or

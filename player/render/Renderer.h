@@ -61,7 +61,7 @@ class Renderer {
 
   Surface& surface_;
   Rasterizer rasterizer_;
-  float tolerance_ = 0.25f;
+  float tolerance_ = 0.1f;
   double unscaledLineScale_ = 1.0;
   std::vector<Mask> masks_;
   std::vector<Mask> spareMasks_;

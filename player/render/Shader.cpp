@@ -146,8 +146,14 @@ class BitmapShader final : public Shader {
     return lerp(top, bottom, fy);
   }
 
-  // p + (q - p) * f / 256 for all four channels, f in 0..256.
-  static Pixel lerp(Pixel p, Pixel q, uint32_t f) { return scalePixel(p, 256 - f) + scalePixel(q, f); }
+  // (p (256 - f) + q f) / 256 for all four channels, f in 0..256; each
+  // channel's sum fits its 16 bits, and equal inputs come back unchanged.
+  static Pixel lerp(Pixel p, Pixel q, uint32_t f) {
+    const uint32_t g = 256 - f;
+    const uint32_t rb = (((p & 0x00FF00FFu) * g + (q & 0x00FF00FFu) * f) >> 8) & 0x00FF00FFu;
+    const uint32_t ag = ((((p >> 8) & 0x00FF00FFu) * g + ((q >> 8) & 0x00FF00FFu) * f)) & 0xFF00FF00u;
+    return rb | ag;
+  }
 
   std::shared_ptr<const Bitmap> bitmap_;
   InverseMapping map_;
