@@ -67,14 +67,18 @@ Point rotate(Point v, float angle) {
   return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 
+// Builds the outline as closed contours: for an open line, down one side,
+// round the end cap, back up the other side and round the start cap; for a
+// closed line, one contour per side. On the inside of a turn a side passes
+// through the joint itself, which keeps short segments covered; the overlap
+// this makes counts once under the non-zero rule.
 class Outliner {
  public:
   Outliner(const StrokeStyle& style, float tolerance, EdgeList& out)
       : style_(style), radius_(style.width / 2), out_(out) {
     // The angle per polygon edge that keeps arcs within the tolerance.
     const float ratio = std::clamp(1 - tolerance / std::max(radius_, 1e-6f), -1.0f, 1.0f);
-    const float step = 2 * std::acos(ratio);
-    arcStep_ = std::clamp(step, 2 * kPi / 256, kPi / 4);
+    arcStep_ = std::clamp(2 * std::acos(ratio), 2 * kPi / 256, kPi / 4);
   }
 
   void stroke(const Polyline& line) {
@@ -83,128 +87,146 @@ class Outliner {
       dotAt(p[0]);
       return;
     }
-    const size_t n = p.size();
-    const size_t segments = line.closed ? n : n - 1;
-    for (size_t i = 0; i < segments; ++i) segment(p[i], p[(i + 1) % n]);
-    for (size_t i = 1; i + 1 < n; ++i) join(p[i - 1], p[i], p[i + 1]);
     if (line.closed) {
-      join(p[n - 2], p[n - 1], p[0]);
-      join(p[n - 1], p[0], p[1]);
-    } else {
-      cap(p[0], unit(p[0] - p[1]), style_.startCap);
-      cap(p[n - 1], unit(p[n - 1] - p[n - 2]), style_.endCap);
+      std::vector<Point> reversed(p.rbegin(), p.rend());
+      contour_.clear();
+      side(p, true);
+      emit();
+      side(reversed, true);
+      emit();
+      return;
     }
+    const std::vector<Point> reversed(p.rbegin(), p.rend());
+    contour_.clear();
+    side(p, false);
+    cap(p.back(), unit(p.back() - p[p.size() - 2]), style_.endCap);
+    side(reversed, false);
+    cap(p.front(), unit(p.front() - p[1]), style_.startCap);
+    emit();
   }
 
  private:
-  // Normalises the winding so every piece adds coverage of the same sign.
-  void piece(std::vector<Point> polygon) {
-    float area = 0;
-    for (size_t i = 0; i < polygon.size(); ++i)
-      area += cross(polygon[i], polygon[(i + 1) % polygon.size()]);
-    if (area == 0) return;
-    if (area < 0) std::reverse(polygon.begin(), polygon.end());
-    out_.polygon(polygon.data(), polygon.size());
+  void emit() {
+    if (contour_.size() > 2) out_.polygon(contour_.data(), contour_.size());
+    contour_.clear();
   }
 
-  void segment(Point a, Point b) {
-    const Point n = perpendicular(unit(b - a)) * radius_;
-    piece({a + n, b + n, b - n, a - n});
-  }
+  Point offset(Point direction) const { return perpendicular(direction) * radius_; }
 
-  void circle(Point centre) {
-    const int count = std::max(8, static_cast<int>(std::ceil(2 * kPi / arcStep_)));
-    std::vector<Point> polygon;
-    polygon.reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-      const float angle = 2 * kPi * static_cast<float>(i) / static_cast<float>(count);
-      polygon.push_back({centre.x + radius_ * std::cos(angle), centre.y + radius_ * std::sin(angle)});
+  // The left side (seen along the points' order) of the line, joints included.
+  void side(const std::vector<Point>& p, bool closed) {
+    const size_t n = p.size();
+    const size_t segments = closed ? n : n - 1;
+    auto direction = [&](size_t i) { return unit(p[(i + 1) % n] - p[i]); };
+    if (!closed) contour_.push_back(p[0] + offset(direction(0)));
+    for (size_t i = closed ? 0 : 1; i < (closed ? n : segments); ++i) {
+      const size_t previous = (i + segments - 1) % segments;
+      join(p[i], direction(previous), direction(i), length(p[i] - p[previous]),
+           length(p[(i + 1) % n] - p[i]));
     }
-    piece(std::move(polygon));
+    if (!closed) contour_.push_back(p[n - 1] + offset(direction(n - 2)));
   }
 
-  // A path of one point shows as a dot when its caps have extent.
-  void dotAt(Point p) {
-    if (style_.startCap == CapStyle::Round) {
-      circle(p);
-    } else if (style_.startCap == CapStyle::Square) {
-      const float r = radius_;
-      piece({{p.x - r, p.y - r}, {p.x + r, p.y - r}, {p.x + r, p.y + r}, {p.x - r, p.y + r}});
-    }
-  }
-
-  // `outward` points away from the line at its end.
-  void cap(Point p, Point outward, CapStyle style) {
-    switch (style) {
-      case CapStyle::None:
-        return;
-      case CapStyle::Round:
-        circle(p);
-        return;
-      case CapStyle::Square: {
-        const Point n = perpendicular(outward) * radius_;
-        const Point e = outward * radius_;
-        piece({p + n, p + n + e, p - n + e, p - n});
-        return;
-      }
-    }
-  }
-
-  void join(Point before, Point at, Point after) {
-    const Point d0 = unit(at - before), d1 = unit(after - at);
+  // The joint at `at` between a segment of length `before` arriving along d0
+  // and one of length `after` leaving along d1.
+  void join(Point at, Point d0, Point d1, float before, float after) {
+    const Point n0 = offset(d0), n1 = offset(d1);
     const float turn = cross(d0, d1);
-    const float along = dot(d0, d1);
-    if (std::fabs(turn) < 1e-6f && along > 0) return;  // straight on
-    // The outer side is the one the path turns away from.
-    const float side = turn > 0 ? -1.0f : 1.0f;
-    const Point n0 = perpendicular(d0) * side, n1 = perpendicular(d1) * side;
-    const Point a = at + n0 * radius_, b = at + n1 * radius_;
+    if (std::fabs(turn) < 1e-6f && dot(d0, d1) > 0) {  // straight on
+      contour_.push_back(at + n1);
+      return;
+    }
+    if (turn > 0) {
+      // The inside of the turn: where the two offset lines cross within both
+      // segments, the side turns there; otherwise it passes through the
+      // joint.
+      const Point bisector = n0 + n1;
+      const float cosHalf = length(bisector) / (2 * radius_);
+      if (cosHalf > 1e-3f) {
+        const Point corner = at + unit(bisector) * (radius_ / cosHalf);
+        const float back = dot(at - corner, d0), ahead = dot(corner - at, d1);
+        if (back <= before && ahead <= after) {
+          contour_.push_back(corner);
+          return;
+        }
+      }
+      contour_.insert(contour_.end(), {at + n0, at, at + n1});
+      return;
+    }
+    contour_.push_back(at + n0);
     switch (style_.join) {
       case JoinStyle::Bevel:
-        piece({at, a, b});
-        return;
+        break;
       case JoinStyle::Round:
-        roundJoin(at, n0, n1, d0 - d1);
-        return;
+        arc(at, n0, -std::acos(std::clamp(dot(d0, d1), -1.0f, 1.0f)));
+        break;
       case JoinStyle::Miter:
-        miterJoin(at, d0, d1, n0, n1);
-        return;
+        miter(at, d0, d1, n0, n1);
+        break;
     }
+    contour_.push_back(at + n1);
   }
 
-  void roundJoin(Point at, Point n0, Point n1, Point outward) {
-    float sweep = std::atan2(cross(n0, n1), dot(n0, n1));
-    // A reversal leaves the sign open; the arc belongs beyond the joint.
-    if (dot(rotate(n0, sweep / 2), outward) < 0) sweep -= std::copysign(2 * kPi, sweep);
+  // Points strictly between `from` and its rotation by `sweep` about `centre`.
+  void arc(Point centre, Point from, float sweep) {
     const int steps = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / arcStep_)));
-    std::vector<Point> polygon{at};
-    for (int i = 0; i <= steps; ++i)
-      polygon.push_back(at + rotate(n0, sweep * static_cast<float>(i) / static_cast<float>(steps)) * radius_);
-    piece(std::move(polygon));
+    for (int i = 1; i < steps; ++i)
+      contour_.push_back(centre + rotate(from, sweep * static_cast<float>(i) / static_cast<float>(steps)));
   }
 
-  void miterJoin(Point at, Point d0, Point d1, Point n0, Point n1) {
-    const Point a = at + n0 * radius_, b = at + n1 * radius_;
-    const Point m = unit(n0 + n1);
-    const float cosHalf = dot(n0, m);
-    if (length(n0 + n1) < 1e-6f || cosHalf <= 0) {
-      piece({at, a, b});
-      return;
-    }
+  void miter(Point at, Point d0, Point d1, Point n0, Point n1) {
+    const Point bisector = n0 + n1;
+    if (length(bisector) < 1e-6f * radius_) return;  // a reversal: no miter
+    const Point m = unit(bisector);
+    const float cosHalf = dot(n0, m) / radius_;
+    if (cosHalf <= 0) return;
     const float limit = std::max(1.0f, style_.miterLimit);
     if (1 / cosHalf <= limit) {
-      piece({at, a, at + m * (radius_ / cosHalf), b});
+      contour_.push_back(at + m * (radius_ / cosHalf));
       return;
     }
-    // Too long: cut the miter square to the bisector at the limit.
-    const float reach = (limit * radius_ - radius_ * cosHalf) / dot(d0, m);
-    piece({at, a, a + d0 * reach, b - d1 * reach, b});
+    // Too long: cut square to the bisector at the limit.
+    const float reach = (limit - cosHalf) * radius_ / dot(d0, m);
+    contour_.push_back(at + n0 + d0 * reach);
+    contour_.push_back(at + n1 - d1 * reach);
+  }
+
+  // From the left side's end to the right side's, `outward` pointing away
+  // from the line.
+  void cap(Point end, Point outward, CapStyle style) {
+    const Point n = offset(outward);
+    switch (style) {
+      case CapStyle::None:
+        break;
+      case CapStyle::Square:
+        contour_.push_back(end + n + outward * radius_);
+        contour_.push_back(end - n + outward * radius_);
+        break;
+      case CapStyle::Round:
+        arc(end, n, -kPi);
+        break;
+    }
+  }
+
+  // A line of one point shows as a dot when its caps have extent.
+  void dotAt(Point p) {
+    contour_.clear();
+    if (style_.startCap == CapStyle::Round) {
+      const Point start{radius_, 0};
+      contour_.push_back(p + start);
+      arc(p, start, 2 * kPi);
+    } else if (style_.startCap == CapStyle::Square) {
+      const float r = radius_;
+      contour_.insert(contour_.end(), {{p.x - r, p.y - r}, {p.x + r, p.y - r}, {p.x + r, p.y + r}, {p.x - r, p.y + r}});
+    }
+    emit();
   }
 
   const StrokeStyle& style_;
   float radius_;
   float arcStep_;
   EdgeList& out_;
+  std::vector<Point> contour_;
 };
 
 }  // namespace

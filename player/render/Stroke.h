@@ -17,11 +17,10 @@ struct StrokeStyle {
   float miterLimit = 3;
 };
 
-// Adds the outline of the stroked path to `out` as fill geometry: one closed
-// polygon per segment, join and cap, all wound the same way, so that filling
-// them with the non-zero rule paints their union without seams. Closed
-// sub-paths join at their start; open ones get caps. `tolerance` is the
-// largest distance from the true round caps and joins, in the path's units.
+// Adds the outline of the stroked path to `out` as closed contours to fill
+// with the non-zero rule. Closed sub-paths join at their start; open ones get
+// caps. `tolerance` is the largest distance from the true round caps and
+// joins, in the path's units.
 void outlineStroke(const Path& path, const StrokeStyle& style, float tolerance, EdgeList& out);
 
 }  // namespace orv::render
