@@ -7,6 +7,18 @@
 
 namespace orv::render {
 
+namespace {
+
+// Winding w covers like w mod 2 folded onto 0..1: 0.5 -> 0.5, 1 -> 1, 1.5 ->
+// 0.5, 2 -> 0. Truncation is floor here (never negative) and much cheaper.
+inline float evenOddFold(float sum) {
+  const float f = std::fabs(sum);
+  const float folded = f - 2.0f * static_cast<float>(static_cast<int>(f * 0.5f));  // 0..2
+  return 1.0f - std::fabs(1.0f - folded);
+}
+
+}  // namespace
+
 void Rasterizer::fill(const std::vector<Segment>& segments, FillRule rule, const IntRect& clip,
                       CoverageSink& sink) {
   if (segments.empty()) return;
@@ -172,9 +184,7 @@ void Rasterizer::integrateRow(int y, FillRule rule) {
     } else {
       for (int x = first; x <= last; ++x) {
         sum += row[x];
-        const float f = std::fabs(sum);
-        const float folded = f - 2.0f * std::floor(f * 0.5f);  // 0..2
-        out[x] = static_cast<uint8_t>((1.0f - std::fabs(1.0f - folded)) * 255.0f + 0.5f);
+        out[x] = static_cast<uint8_t>(evenOddFold(sum) * 255.0f + 0.5f);
       }
     }
   } else {
@@ -186,9 +196,7 @@ void Rasterizer::integrateRow(int y, FillRule rule) {
     } else {
       for (int x = first; x <= last; ++x) {
         sum += row[x];
-        const float f = std::fabs(sum);
-        const float folded = f - 2.0f * std::floor(f * 0.5f);
-        out[x] = static_cast<uint8_t>(-static_cast<int>(std::fabs(1.0f - folded) <= 0.5f));
+        out[x] = static_cast<uint8_t>(-static_cast<int>(evenOddFold(sum) >= 0.5f));
       }
     }
   }

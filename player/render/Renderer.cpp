@@ -46,10 +46,24 @@ class Renderer::PaintSink final : public CoverageSink {
       return;
     }
     if (shaded_.size() < static_cast<size_t>(count)) shaded_.resize(static_cast<size_t>(count));
-    shader_.shade(x, y, count, shaded_.data());
+    // Shade only the runs with coverage: spans cross the gaps between a
+    // shape's arms.
+    int i = 0;
+    while (i < count) {
+      while (i < count && coverage[i] == 0) ++i;
+      const int start = i;
+      while (i < count && coverage[i] != 0) ++i;
+      if (i > start) blendRun(x + start, y, i - start, coverage + start, dst + start);
+    }
+  }
+
+  void blendRun(int x, int y, int count, const uint8_t* coverage, Pixel* dst) {
+    Pixel* src = shaded_.data();
+    shader_.shade(x, y, count, src);
     for (int i = 0; i < count; ++i) {
       const uint32_t c = coverage[i];
-      if (c != 0) dst[i] = blendOver(dst[i], scalePixel(shaded_[static_cast<size_t>(i)], toScale(c)));
+      const Pixel s = c == 255 ? src[i] : scalePixel(src[i], toScale(c));
+      dst[i] = blendOver(dst[i], s);
     }
   }
 
