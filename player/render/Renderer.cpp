@@ -1,6 +1,7 @@
 #include "player/render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "player/render/Shader.h"
@@ -148,6 +149,7 @@ void Renderer::strokePath(const Path& path, const Matrix& toDevice, const LineSt
     case LineScaling::Vertical: deviceWidth = line.width * toDevice.scaleY(); break;
     case LineScaling::None: deviceWidth = line.width * unscaledLineScale_; break;
   }
+  if (!std::isfinite(deviceWidth)) return;
   const double largestScale = std::max(toDevice.scaleX(), toDevice.scaleY());
   if (line.scaling == LineScaling::Normal && deviceWidth >= 1 && largestScale > 0) {
     // Outlined in the shape's own space, so the line deforms with the shape.

@@ -25,8 +25,9 @@ class Renderer {
 
   // High quality anti-aliases; low quality fills whole pixels.
   void setAntialiasing(bool on) { rasterizer_.setAntialiasing(on); }
-  // The largest distance in device pixels between a curve and its flattening.
-  void setCurveTolerance(float pixels) { tolerance_ = std::max(pixels, 0.01f); }
+  // The largest distance in device pixels between a curve and its flattening,
+  // kept within 0.01..4.
+  void setCurveTolerance(float pixels) { tolerance_ = pixels >= 0.01f ? std::min(pixels, 4.0f) : 0.01f; }
   // Device pixels per unit for lines that do not scale with their object
   // (the stage's own scale, set by whoever knows it).
   void setUnscaledLineScale(double pixelsPerUnit) { unscaledLineScale_ = pixelsPerUnit; }

@@ -102,6 +102,19 @@ TEST(BitmapDecoder, BadOrOversizedImagesAreRefusedWithAReason) {
   EXPECT_FALSE(decodeImage(jpeg).bitmap);
 }
 
+TEST(BitmapDecoder, JpegWithMoreHuffmanSymbolsThanATableHoldsIsRefused) {
+  // 16 code lengths of 20 symbols each: 320, where a table holds 256.
+  std::vector<uint8_t> jpeg{0xFF, 0xD8, 0xFF, 0xC4};
+  const size_t length = 2 + 17 + 320;
+  jpeg.insert(jpeg.end(), {static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length & 0xFF), 0x00});
+  jpeg.insert(jpeg.end(), 16, 20);
+  jpeg.insert(jpeg.end(), 320, 0x01);
+  jpeg.insert(jpeg.end(), {0xFF, 0xD9});
+  const DecodedBitmap d = decodeImage(jpeg);
+  EXPECT_FALSE(d.bitmap);
+  EXPECT_NE(d.error.find("Huffman"), std::string::npos) << d.error;
+}
+
 TEST(BitmapDecoder, LosslessFormatsBecomePremultipliedBgra) {
   struct Case {
     const char* name;
