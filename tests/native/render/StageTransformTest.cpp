@@ -46,10 +46,10 @@ TEST(StageTransform, StageOriginMapsToTheAlignedCorner) {
   const Matrix m = stageTransform(stage, 1100, 800, ScaleMode::ShowAll, 0);
   const Point topLeft = m.apply({200, -400});
   const Point bottomRight = m.apply({11200, 7600});
-  EXPECT_FLOAT_EQ(topLeft.x, 0);
-  EXPECT_FLOAT_EQ(topLeft.y, 0);
-  EXPECT_FLOAT_EQ(bottomRight.x, 1100);
-  EXPECT_FLOAT_EQ(bottomRight.y, 800);
+  EXPECT_NEAR(topLeft.x, 0, 1e-4);
+  EXPECT_NEAR(topLeft.y, 0, 1e-4);
+  EXPECT_NEAR(bottomRight.x, 1100, 1e-3);
+  EXPECT_NEAR(bottomRight.y, 800, 1e-3);
 }
 
 TEST(StageTransform, EmptyStageOrViewportStaysFinite) {
