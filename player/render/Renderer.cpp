@@ -12,6 +12,16 @@ namespace orv::render {
 namespace {
 // Coverage 0..255 as a scale factor 0..256.
 inline uint32_t toScale(uint32_t c) { return c + (c >> 7); }
+
+// Channel by channel, capped at 255: premultiplied colours stay valid.
+inline Pixel addSaturated(Pixel p, Pixel q) {
+  Pixel out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const uint32_t sum = ((p >> shift) & 0xFF) + ((q >> shift) & 0xFF);
+    out |= std::min(sum, 255u) << shift;
+  }
+  return out;
+}
 }  // namespace
 
 // Multiplies coverage by the mask in force, if any, into `out`; returns the
@@ -25,17 +35,29 @@ static const uint8_t* applyClip(const std::vector<uint8_t>* clipCoverage, int su
   return out;
 }
 
+// Paints coverage onto a surface, source over; or, into a layer buffer, adds
+// it (see Renderer::drawShape).
 class Renderer::PaintSink final : public CoverageSink {
  public:
   PaintSink(Surface& surface, const Shader& shader, const Mask* clip, std::vector<Pixel>& shaded,
-            std::vector<uint8_t>& clipped)
+            std::vector<uint8_t>& clipped, IntRect* additiveDirty = nullptr)
       : surface_(surface), shader_(shader), constant_(shader.constantColor()),
-        clip_(clip ? &clip->coverage : nullptr), shaded_(shaded), clipped_(clipped) {}
+        clip_(clip ? &clip->coverage : nullptr), shaded_(shaded), clipped_(clipped),
+        additiveDirty_(additiveDirty) {}
 
   void span(int y, int x, int count, const uint8_t* coverage) override {
     if (clipped_.size() < static_cast<size_t>(count)) clipped_.resize(static_cast<size_t>(count));
     coverage = applyClip(clip_, surface_.width(), y, x, count, coverage, clipped_.data());
     Pixel* dst = surface_.row(y) + x;
+    if (additiveDirty_) {
+      *additiveDirty_ = additiveDirty_->unite({x, y, x + count, y + 1});
+      if (shaded_.size() < static_cast<size_t>(count)) shaded_.resize(static_cast<size_t>(count));
+      shader_.shade(x, y, count, shaded_.data());
+      for (int i = 0; i < count; ++i)
+        if (coverage[i] != 0)
+          dst[i] = addSaturated(dst[i], scalePixel(shaded_[static_cast<size_t>(i)], toScale(coverage[i])));
+      return;
+    }
     if (constant_) {
       const Pixel color = *constant_;
       const bool opaque = pixelA(color) == 255;
@@ -75,6 +97,7 @@ class Renderer::PaintSink final : public CoverageSink {
   const std::vector<uint8_t>* clip_;
   std::vector<Pixel>& shaded_;
   std::vector<uint8_t>& clipped_;
+  IntRect* additiveDirty_;
 };
 
 // A mask takes the union of the shapes drawn into it; paint does not matter.
@@ -115,7 +138,7 @@ const Renderer::Mask* Renderer::clip() const {
 }
 
 void Renderer::fillEdges(const EdgeList& edges, FillRule rule, const Paint& paint,
-                         const Matrix& paintToDevice, const ColorTransform& transform) {
+                         const Matrix& paintToDevice, const ColorTransform& transform, bool intoLayer) {
   if (edges.empty()) return;
   const Mask* clipMask = clip();
   IntRect area = surface_.bounds();
@@ -128,8 +151,26 @@ void Renderer::fillEdges(const EdgeList& edges, FillRule rule, const Paint& pain
   }
   const auto shader = makeShader(paint, paintToDevice, transform);
   if (!shader) return;
+  if (intoLayer) {
+    PaintSink sink(layer_, *shader, clipMask, shaded_, clipped_, &layerDirty_);
+    rasterizer_.fill(edges.segments(), rule, area, sink);
+    return;
+  }
   PaintSink sink(surface_, *shader, clipMask, shaded_, clipped_);
   rasterizer_.fill(edges.segments(), rule, area, sink);
+}
+
+void Renderer::compositeLayer() {
+  for (int y = layerDirty_.top; y < layerDirty_.bottom; ++y) {
+    Pixel* src = layer_.row(y);
+    Pixel* dst = surface_.row(y);
+    for (int x = layerDirty_.left; x < layerDirty_.right; ++x) {
+      if (src[x] == 0) continue;
+      dst[x] = blendOver(dst[x], src[x]);
+      src[x] = 0;
+    }
+  }
+  layerDirty_ = {};
 }
 
 void Renderer::fillPath(const Path& path, const Matrix& toDevice, const Paint& paint, FillRule rule,
@@ -196,31 +237,72 @@ Path linePath(const ShapeLayer& layer, uint32_t lineIndex, bool noClose) {
 
 void Renderer::drawShape(const Shape& shape, const Matrix& toDevice, const ColorTransform& transform) {
   for (const ShapeLayer& layer : shape.layers) {
-    // Each edge bounds the region of the style on each side; taken one way for
-    // its right side and the other way for its left, every region's edges run
-    // around it in one direction.
-    std::vector<EdgeList> regions(layer.fills.size(), EdgeList(toDevice, tolerance_));
-    const size_t styleCount = layer.fills.size();
-    for (const ShapeEdge& e : layer.edges) {
-      if (e.fill1 >= 1 && e.fill1 <= styleCount) {
-        EdgeList& r = regions[e.fill1 - 1];
-        if (e.curve) r.quad(e.from, e.control, e.to);
-        else r.line(e.from, e.to);
-      }
-      if (e.fill0 >= 1 && e.fill0 <= styleCount) {
-        EdgeList& r = regions[e.fill0 - 1];
-        if (e.curve) r.quad(e.to, e.control, e.from);
-        else r.line(e.to, e.from);
-      }
+    if (target()) {
+      maskLayer(layer, shape.fillRule, toDevice);
+    } else {
+      fillLayer(layer, shape.fillRule, toDevice, transform);
     }
-    for (size_t i = 0; i < styleCount; ++i)
-      fillEdges(regions[i], shape.fillRule, layer.fills[i], toDevice, transform);
     for (size_t i = 0; i < layer.lines.size(); ++i) {
       const LineStyle& line = layer.lines[i];
       const Path path = linePath(layer, static_cast<uint32_t>(i + 1), line.noClose);
       if (!path.empty()) strokePath(path, toDevice, line, transform);
     }
   }
+}
+
+// Each edge bounds the region of the style on each side; taken one way for
+// its right side and the other way for its left, every region's edges run
+// around it in one direction. The regions of a layer tile it without
+// overlapping, so where two meet inside a pixel their coverages add up to
+// the pixel: the regions are added into a layer buffer and that is composed
+// once, which leaves no seam of background between neighbouring fills.
+void Renderer::fillLayer(const ShapeLayer& layer, FillRule rule, const Matrix& toDevice,
+                         const ColorTransform& transform) {
+  const size_t styleCount = layer.fills.size();
+  std::vector<EdgeList> regions(styleCount, EdgeList(toDevice, tolerance_));
+  for (const ShapeEdge& e : layer.edges) {
+    if (e.fill0 == e.fill1) continue;  // inside one region: no boundary
+    if (e.fill1 >= 1 && e.fill1 <= styleCount) {
+      EdgeList& r = regions[e.fill1 - 1];
+      if (e.curve) r.quad(e.from, e.control, e.to);
+      else r.line(e.from, e.to);
+    }
+    if (e.fill0 >= 1 && e.fill0 <= styleCount) {
+      EdgeList& r = regions[e.fill0 - 1];
+      if (e.curve) r.quad(e.to, e.control, e.from);
+      else r.line(e.to, e.from);
+    }
+  }
+  const size_t used = static_cast<size_t>(
+      std::count_if(regions.begin(), regions.end(), [](const EdgeList& r) { return !r.empty(); }));
+  const bool intoLayer = used > 1;
+  if (intoLayer && (layer_.width() != surface_.width() || layer_.height() != surface_.height())) {
+    layer_ = Surface(surface_.width(), surface_.height());
+    layerDirty_ = {};
+  }
+  for (size_t i = 0; i < styleCount; ++i)
+    fillEdges(regions[i], rule, layer.fills[i], toDevice, transform, intoLayer);
+  if (intoLayer) compositeLayer();
+}
+
+// A mask needs only the outline of everything filled: the edges with a fill
+// on one side alone.
+void Renderer::maskLayer(const ShapeLayer& layer, FillRule rule, const Matrix& toDevice) {
+  const size_t styleCount = layer.fills.size();
+  EdgeList outline(toDevice, tolerance_);
+  for (const ShapeEdge& e : layer.edges) {
+    const bool right = e.fill1 >= 1 && e.fill1 <= styleCount;
+    const bool left = e.fill0 >= 1 && e.fill0 <= styleCount;
+    if (right == left) continue;
+    if (right) {
+      if (e.curve) outline.quad(e.from, e.control, e.to);
+      else outline.line(e.from, e.to);
+    } else {
+      if (e.curve) outline.quad(e.to, e.control, e.from);
+      else outline.line(e.to, e.from);
+    }
+  }
+  fillEdges(outline, rule, Paint{}, toDevice, {});
 }
 
 void Renderer::beginMask() {

@@ -56,7 +56,11 @@ class Renderer {
   class MaskSink;
 
   void fillEdges(const EdgeList& edges, FillRule rule, const Paint& paint,
-                 const Matrix& paintToDevice, const ColorTransform& transform);
+                 const Matrix& paintToDevice, const ColorTransform& transform, bool intoLayer = false);
+  void fillLayer(const ShapeLayer& layer, FillRule rule, const Matrix& toDevice,
+                 const ColorTransform& transform);
+  void maskLayer(const ShapeLayer& layer, FillRule rule, const Matrix& toDevice);
+  void compositeLayer();
   Mask* target();
   const Mask* clip() const;
 
@@ -66,6 +70,8 @@ class Renderer {
   double unscaledLineScale_ = 1.0;
   std::vector<Mask> masks_;
   std::vector<Mask> spareMasks_;
+  Surface layer_;       // a shape layer's fills before they are composed
+  IntRect layerDirty_;  // where layer_ is not transparent
   std::vector<Pixel> shaded_;
   std::vector<uint8_t> clipped_;
 };
