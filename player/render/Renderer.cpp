@@ -141,6 +141,12 @@ void Renderer::fillEdges(const EdgeList& edges, FillRule rule, const Paint& pain
                          const Matrix& paintToDevice, const ColorTransform& transform, bool intoLayer) {
   if (edges.empty()) return;
   const Mask* clipMask = clip();
+  // A mask made before the surface changed size no longer lines up with it.
+  const size_t pixelCount = static_cast<size_t>(surface_.width()) * static_cast<size_t>(surface_.height());
+  const Mask* building = target();
+  if ((clipMask && clipMask->coverage.size() != pixelCount) ||
+      (building && building->coverage.size() != pixelCount))
+    return;
   IntRect area = surface_.bounds();
   if (clipMask) area = area.intersect(clipMask->bounds);
   if (area.empty()) return;
