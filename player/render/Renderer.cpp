@@ -319,6 +319,7 @@ void Renderer::beginMask() {
   }
   const size_t size = static_cast<size_t>(surface_.width()) * static_cast<size_t>(surface_.height());
   if (mask.coverage.size() != size) mask.coverage.assign(size, 0);
+  mask.width = surface_.width();
   mask.bounds = {};
   mask.building = true;
   masks_.push_back(std::move(mask));
@@ -336,7 +337,12 @@ void Renderer::endMask() {
       break;
     }
   if (!outer) return;
-  const int w = surface_.width();
+  if (outer->coverage.size() != mask->coverage.size() || outer->width != mask->width) {
+    std::fill(mask->coverage.begin(), mask->coverage.end(), 0);  // sizes differ: nothing shows
+    mask->bounds = {};
+    return;
+  }
+  const int w = mask->width;
   for (int y = mask->bounds.top; y < mask->bounds.bottom; ++y) {
     uint8_t* m = mask->coverage.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
     const uint8_t* o = outer->coverage.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
@@ -355,7 +361,7 @@ void Renderer::popMask() {
     spareMasks_.push_back(std::move(mask));
     return;
   }
-  const int w = surface_.width();
+  const int w = mask.width;
   for (int y = mask.bounds.top; y < mask.bounds.bottom; ++y)
     std::memset(mask.coverage.data() + static_cast<size_t>(y) * static_cast<size_t>(w) +
                     static_cast<size_t>(mask.bounds.left),

@@ -49,6 +49,7 @@ class Renderer {
  private:
   struct Mask {
     std::vector<uint8_t> coverage;  // one byte per surface pixel
+    int width = 0;                  // of the surface it was made for
     IntRect bounds;                 // nothing is covered outside
     bool building = true;
   };
