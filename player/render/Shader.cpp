@@ -34,8 +34,20 @@ struct InverseMapping {
   }
 };
 
-// t is already folded into 0..1.
-inline Pixel rampAt(const GradientRamp& ramp, float t) { return ramp[static_cast<size_t>(t * 255.0f + 0.5f)]; }
+// Writes the ramp's colours for the positions position(0 .. count - 1), folded
+// by the spread mode. The arithmetic runs in chunks apart from the table
+// lookups, so the compiler can do it several lanes wide.
+template <SpreadMode mode, typename Position>
+void shadeRamp(const GradientRamp& ramp, int count, Pixel* out, Position position) {
+  constexpr int kChunk = 64;
+  int index[kChunk];
+  for (int start = 0; start < count; start += kChunk) {
+    const int n = std::min(kChunk, count - start);
+    for (int i = 0; i < n; ++i)
+      index[i] = static_cast<int>(applySpread<mode>(position(start + i)) * 255.0f + 0.5f);
+    for (int i = 0; i < n; ++i) out[start + i] = ramp[static_cast<size_t>(index[i])];
+  }
+}
 
 // Calls body with the spread mode as a compile-time constant, so the
 // per-pixel loops carry no switch.
@@ -60,8 +72,7 @@ class LinearGradientShader final : public Shader {
     const float start = static_cast<float>((u + kGradientHalfSize) / (2 * kGradientHalfSize));
     const float step = static_cast<float>(map_.deviceToPaint.a / (2 * kGradientHalfSize));
     withSpread(spread_, [&](auto mode) {
-      for (int i = 0; i < count; ++i)
-        out[i] = rampAt(ramp_, applySpread<mode()>(start + step * static_cast<float>(i)));
+      shadeRamp<mode()>(ramp_, count, out, [=](int i) { return start + step * static_cast<float>(i); });
     });
   }
 
@@ -88,10 +99,10 @@ class RadialGradientShader final : public Shader {
     const float dv = static_cast<float>(map_.deviceToPaint.b / kGradientHalfSize);
     if (focal_ == 0) {
       withSpread(spread_, [&](auto mode) {
-        for (int i = 0; i < count; ++i) {
+        shadeRamp<mode()>(ramp_, count, out, [=](int i) {
           const float pu = u0 + du * static_cast<float>(i), pv = v0 + dv * static_cast<float>(i);
-          out[i] = rampAt(ramp_, applySpread<mode()>(std::sqrt(pu * pu + pv * pv)));
-        }
+          return std::sqrt(pu * pu + pv * pv);
+        });
       });
       return;
     }
@@ -101,12 +112,11 @@ class RadialGradientShader final : public Shader {
     const float f = focal_;
     const float oneMinusF2 = 1 - f * f;
     withSpread(spread_, [&](auto mode) {
-      for (int i = 0; i < count; ++i) {
+      shadeRamp<mode()>(ramp_, count, out, [=](int i) {
         const float dx = u0 + du * static_cast<float>(i) - f, dy = v0 + dv * static_cast<float>(i);
         const float fd = f * dx;
-        const float t = (fd + std::sqrt(fd * fd + oneMinusF2 * (dx * dx + dy * dy))) / oneMinusF2;
-        out[i] = rampAt(ramp_, applySpread<mode()>(t));
-      }
+        return (fd + std::sqrt(fd * fd + oneMinusF2 * (dx * dx + dy * dy))) / oneMinusF2;
+      });
     });
   }
 
