@@ -1,6 +1,7 @@
 // Renders an 800 x 600 frame of 1,000 overlapping anti-aliased shapes with
 // gradients, against the baseline of clearing the same buffer 1,000 times.
-// After both run it prints frames per second and the ratio of their times.
+// After both run it prints frames per second and the ratio of their times
+// (medians when run with --benchmark_repetitions).
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +10,7 @@
 #include <map>
 #include <numbers>
 #include <random>
+#include <set>
 #include <string>
 
 #include "player/render/Renderer.h"
@@ -106,8 +108,16 @@ BENCHMARK(BM_Clear1000Times)->Unit(benchmark::kMillisecond);
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) seconds_[run.run_name.function_name] = run.GetAdjustedRealTime();
+    // With repetitions the median stands for the run.
+    for (const Run& run : runs) {
+      const std::string& name = run.run_name.function_name;
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+        seconds_[name] = run.GetAdjustedRealTime();
+        medians_.insert(name);
+      } else if (run.run_type == Run::RT_Iteration && !medians_.count(name)) {
+        seconds_[name] = run.GetAdjustedRealTime();
+      }
+    }
     ConsoleReporter::ReportRuns(runs);
   }
   void Finalize() override {
@@ -120,6 +130,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
  private:
   std::map<std::string, double> seconds_;  // in the runs' unit (ms)
+  std::set<std::string> medians_;
 };
 
 }  // namespace
