@@ -625,26 +625,30 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
 
       // ---- SWF 4 arithmetic and logic ------------------------------------
       case ActionCode::Add: {
-        double b = vm_.toNumber(pop());
+        Value bv = pop();
         double a = vm_.toNumber(pop());
+        double b = vm_.toNumber(bv);
         push(Value(a + b));
         break;
       }
       case ActionCode::Subtract: {
-        double b = vm_.toNumber(pop());
+        Value bv = pop();
         double a = vm_.toNumber(pop());
+        double b = vm_.toNumber(bv);
         push(Value(a - b));
         break;
       }
       case ActionCode::Multiply: {
-        double b = vm_.toNumber(pop());
+        Value bv = pop();
         double a = vm_.toNumber(pop());
+        double b = vm_.toNumber(bv);
         push(Value(a * b));
         break;
       }
       case ActionCode::Divide: {
-        double b = vm_.toNumber(pop());
+        Value bv = pop();
         double a = vm_.toNumber(pop());
+        double b = vm_.toNumber(bv);
         if (b == 0 && act_.version < 5)
           push(Value(u"#ERROR#"));
         else
@@ -652,32 +656,37 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
         break;
       }
       case ActionCode::Modulo: {
-        double b = vm_.toNumber(pop());
+        Value bv = pop();
         double a = vm_.toNumber(pop());
+        double b = vm_.toNumber(bv);
         push(Value(std::fmod(a, b)));
         break;
       }
       case ActionCode::Equals: {
-        double b = vm_.toNumber(pop());
+        Value bv = pop();
         double a = vm_.toNumber(pop());
+        double b = vm_.toNumber(bv);
         push(swf4Bool(a == b));
         break;
       }
       case ActionCode::Less: {
-        double b = vm_.toNumber(pop());
+        Value bv = pop();
         double a = vm_.toNumber(pop());
+        double b = vm_.toNumber(bv);
         push(swf4Bool(a < b));
         break;
       }
       case ActionCode::And: {
-        bool b = vm_.toBoolean(pop());
+        Value bv = pop();
         bool a = vm_.toBoolean(pop());
+        bool b = vm_.toBoolean(bv);
         push(swf4Bool(a && b));
         break;
       }
       case ActionCode::Or: {
-        bool b = vm_.toBoolean(pop());
+        Value bv = pop();
         bool a = vm_.toBoolean(pop());
+        bool b = vm_.toBoolean(bv);
         push(swf4Bool(a || b));
         break;
       }
@@ -685,20 +694,23 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
         push(swf4Bool(!vm_.toBoolean(pop())));
         break;
       case ActionCode::StringEquals: {
-        std::u16string b = vm_.toString(pop());
+        Value bv = pop();
         std::u16string a = vm_.toString(pop());
+        std::u16string b = vm_.toString(bv);
         push(swf4Bool(a == b));
         break;
       }
       case ActionCode::StringLess: {
-        std::u16string b = vm_.toString(pop());
+        Value bv = pop();
         std::u16string a = vm_.toString(pop());
+        std::u16string b = vm_.toString(bv);
         push(swf4Bool(a < b));
         break;
       }
       case ActionCode::StringGreater: {
-        std::u16string b = vm_.toString(pop());
+        Value bv = pop();
         std::u16string a = vm_.toString(pop());
+        std::u16string b = vm_.toString(bv);
         push(Value(a > b));
         break;
       }
@@ -718,8 +730,9 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
         break;
       }
       case ActionCode::StringAdd: {
-        std::u16string b = vm_.toString(pop());
+        Value bv = pop();
         std::u16string a = vm_.toString(pop());
+        std::u16string b = vm_.toString(bv);
         push(Value(a + b));
         break;
       }
@@ -736,7 +749,8 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
         break;
       }
       case ActionCode::ToInteger:
-        push(Value(vm_.toInteger(pop())));
+        // The action truncates to 32 bits, unlike Math's rounding functions.
+        push(Value(static_cast<double>(vm_.toInt32(pop()))));
         break;
       case ActionCode::Pop:
         pop();
@@ -1105,38 +1119,44 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
         newMethodAction();
         break;
       case ActionCode::BitAnd: {
-        std::int32_t b = vm_.toInt32(pop());
+        Value bv = pop();
         std::int32_t a = vm_.toInt32(pop());
+        std::int32_t b = vm_.toInt32(bv);
         push(Value(static_cast<double>(a & b)));
         break;
       }
       case ActionCode::BitOr: {
-        std::int32_t b = vm_.toInt32(pop());
+        Value bv = pop();
         std::int32_t a = vm_.toInt32(pop());
+        std::int32_t b = vm_.toInt32(bv);
         push(Value(static_cast<double>(a | b)));
         break;
       }
       case ActionCode::BitXor: {
-        std::int32_t b = vm_.toInt32(pop());
+        Value bv = pop();
         std::int32_t a = vm_.toInt32(pop());
+        std::int32_t b = vm_.toInt32(bv);
         push(Value(static_cast<double>(a ^ b)));
         break;
       }
       case ActionCode::BitLShift: {
-        std::int32_t b = vm_.toInt32(pop());
+        Value bv = pop();
         std::int32_t a = vm_.toInt32(pop());
+        std::int32_t b = vm_.toInt32(bv);
         push(Value(static_cast<double>(static_cast<std::int32_t>(static_cast<std::uint32_t>(a) << (b & 31)))));
         break;
       }
       case ActionCode::BitRShift: {
-        std::int32_t b = vm_.toInt32(pop());
+        Value bv = pop();
         std::int32_t a = vm_.toInt32(pop());
+        std::int32_t b = vm_.toInt32(bv);
         push(Value(static_cast<double>(a >> (b & 31))));
         break;
       }
       case ActionCode::BitURShift: {
-        std::int32_t b = vm_.toInt32(pop());
+        Value bv = pop();
         std::uint32_t a = toUint32(vm_.toNumber(pop()));
+        std::int32_t b = vm_.toInt32(bv);
         push(Value(static_cast<double>(a >> (b & 31))));
         break;
       }

@@ -121,7 +121,12 @@ double parseAscii(std::u16string_view text) {
 }  // namespace
 
 double stringToNumber(std::u16string_view text, int swfVersion) {
-  double invalid = swfVersion < 5 ? 0.0 : std::numeric_limits<double>::quiet_NaN();
+  if (swfVersion < 5) {
+    // SWF 4 reads the leading number and takes 0 when there is none.
+    double prefix = parseFloatPrefix(text);
+    return std::isnan(prefix) ? 0.0 : prefix;
+  }
+  double invalid = std::numeric_limits<double>::quiet_NaN();
   std::size_t i = 0;
   while (i < text.size() && isSpace(text[i])) ++i;
   std::u16string_view rest = text.substr(i);
@@ -134,7 +139,7 @@ double stringToNumber(std::u16string_view text, int swfVersion) {
     negative = rest[0] == u'-';
     h = 1;
   }
-  if (swfVersion >= 5 && rest.size() > h + 1 && rest[h] == u'0' &&
+  if (swfVersion >= 6 && rest.size() > h + 1 && rest[h] == u'0' &&
       (rest[h + 1] == u'x' || rest[h + 1] == u'X')) {
     double value = 0;
     std::size_t j = h + 2;
@@ -145,6 +150,17 @@ double stringToNumber(std::u16string_view text, int swfVersion) {
       value = value * 16 + d;
     }
     return negative ? -value : value;
+  }
+
+  // From SWF 6 a leading zero followed only by octal digits is octal.
+  if (swfVersion >= 6 && rest.size() > h + 1 && rest[h] == u'0') {
+    bool octal = true;
+    double value = 0;
+    for (std::size_t j = h; j < rest.size() && octal; ++j) {
+      if (rest[j] < u'0' || rest[j] > u'7') octal = false;
+      value = value * 8 + (rest[j] - u'0');
+    }
+    if (octal) return negative ? -value : value;
   }
 
   std::size_t end = scanDecimal(rest, 0);

@@ -14,10 +14,10 @@ std::u16string numberToString(double value);
 // player does for radices other than 10).
 std::u16string numberToStringRadix(double value, int radix);
 
-// ToNumber of a string. From SWF 5 on: optional leading white space, a sign,
-// "0x" hexadecimal, or decimal with fraction and exponent; anything else
-// (including "" and "Infinity") is NaN. Below SWF 5 text that is no number
-// counts as 0.
+// ToNumber of a string. From SWF 5 on: optional leading white space, a
+// sign, decimal with fraction and exponent, and from SWF 6 "0x" hexadecimal
+// and leading-zero octal; anything else (including "" and "Infinity") is
+// NaN. SWF 4 takes the leading number of the text, or 0.
 double stringToNumber(std::u16string_view text, int swfVersion);
 
 // parseFloat: the longest leading decimal number, NaN when there is none.

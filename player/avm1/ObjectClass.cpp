@@ -95,10 +95,8 @@ void installObjectClass(Vm& vm) {
     Object* setter = setterValue.asObject();
     if (name.empty() || !getter || !getter->isFunction()) return Value(false);
     if (setter && !setter->isFunction()) return Value(false);
-    if (!setter && !setterValue.isNull()) {
-      // A setter that is neither a function nor null refuses the property.
-      if (!setterValue.isUndefined()) return Value(false);
-    }
+    // The setter must be a function or null (read-only).
+    if (!setter && !setterValue.isNull()) return Value(false);
     Property* p = self->properties().find(name, vm.caseSensitive());
     if (p) {
       p->getter = getter;
