@@ -15,7 +15,6 @@ namespace avm1 {
 using swf::ActionCode;
 
 namespace {
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 bool isPathName(std::u16string_view name) {
   return name.find_first_of(u":/.") != std::u16string_view::npos;
@@ -663,9 +662,9 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
         break;
       }
       case ActionCode::Equals: {
-        Value bv = pop();
+        // Unlike the arithmetic actions, Equals converts its top operand first.
+        double b = vm_.toNumber(pop());
         double a = vm_.toNumber(pop());
-        double b = vm_.toNumber(bv);
         push(swf4Bool(a == b));
         break;
       }

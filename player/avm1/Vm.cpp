@@ -507,14 +507,7 @@ Value Vm::construct(const Value& constructor, std::vector<Value> args) {
   if (!fo || !fo->isFunction()) return Value();
   auto* f = static_cast<Function*>(fo);
   if (f->nativeConstruct) {
-    Value made = f->nativeConstruct(*this, nullptr, args);
-    if (Object* o = made.asObject()) {
-      // A constructor that is a subclass prototype's native keeps its own
-      // prototype object.
-      Object* proto = get(f, u"prototype").asObject();
-      if (proto && o->proto() != proto) o->setProto(proto);
-    }
-    return made;
+    return f->nativeConstruct(*this, nullptr, args);
   }
   Object* proto = get(f, u"prototype").asObject();
   Object* o = newObject(proto);
