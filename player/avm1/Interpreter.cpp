@@ -448,7 +448,7 @@ void Interpreter::gotoFrame2(const Value& frame, bool play, int bias) {
     if (!clip) return;
     double n = stringToNumber(text, 8);
     if (!std::isnan(n)) {
-      clip->gotoFrame(static_cast<int>(n) + bias, play);
+      clip->gotoFrame(toClampedInt(n) + bias, play);
     } else {
       clip->gotoLabel(text, play);
     }
@@ -457,7 +457,7 @@ void Interpreter::gotoFrame2(const Value& frame, bool play, int bias) {
   if (!clip) return;
   double n = vm_.toNumber(frame);
   if (std::isnan(n)) return;
-  clip->gotoFrame(static_cast<int>(n) + bias, play);
+  clip->gotoFrame(toClampedInt(n) + bias, play);
 }
 
 // ---- Try -------------------------------------------------------------------
@@ -590,7 +590,7 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
           frame = u16(payload) + 1;
           skip = length >= 3 ? bytes[payload + 2] : 0;
         } else {
-          frame = static_cast<int>(vm_.toNumber(pop()));
+          frame = toClampedInt(vm_.toNumber(pop()));
           skip = length >= 1 ? bytes[payload] : 0;
         }
         ClipHost* c = targetClip();
@@ -864,7 +864,7 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
       case ActionCode::GetProperty: {
         double index = vm_.toNumber(pop());
         ClipHost* clip = clipFromValue(pop());
-        auto i = static_cast<int>(index);
+        int i = toClampedInt(index);
         if (clip && i >= 0 && i < static_cast<int>(ClipProperty::Count))
           push(vm_.getClipProperty(clip, static_cast<ClipProperty>(i)));
         else
@@ -875,7 +875,7 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
         Value value = pop();
         double index = vm_.toNumber(pop());
         ClipHost* clip = clipFromValue(pop());
-        auto i = static_cast<int>(index);
+        int i = toClampedInt(index);
         if (clip && i >= 0 && i < static_cast<int>(ClipProperty::Count))
           vm_.setClipProperty(clip, static_cast<ClipProperty>(i), value);
         break;
@@ -884,7 +884,7 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
         double depth = vm_.toNumber(pop());
         std::u16string name = vm_.toString(pop());
         ClipHost* source = clipFromValue(pop());
-        if (source) source->duplicate(name, static_cast<int>(depth) - 16384);
+        if (source) source->duplicate(name, toClampedInt(depth) - 16384);
         break;
       }
       case ActionCode::RemoveSprite:

@@ -215,6 +215,13 @@ double parseIntPrefix(std::u16string_view text, int radix) {
   return negative ? -value : value;
 }
 
+int toClampedInt(double value) {
+  if (std::isnan(value)) return 0;
+  if (value >= 2147483647.0) return 2147483647;
+  if (value <= -2147483648.0) return -2147483647 - 1;
+  return static_cast<int>(value);
+}
+
 std::int32_t toInt32(double value) {
   return static_cast<std::int32_t>(toUint32(value));
 }

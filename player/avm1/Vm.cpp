@@ -294,7 +294,7 @@ static bool displayLookup(Vm& vm, Object* o, std::u16string_view name, Value& ou
   if (folded.size() > 6 && folded.compare(0, 6, u"_level") == 0 && vm.displayHost()) {
     double n;
     if (arrayIndex(std::u16string_view(folded).substr(6), n)) {
-      ClipHost* level = vm.displayHost()->level(static_cast<int>(n));
+      ClipHost* level = vm.displayHost()->level(toClampedInt(n));
       out = level ? Value(vm.objectForClip(level)) : Value();
       return true;
     }
@@ -887,7 +887,7 @@ ClipHost* Vm::resolveTarget(ClipHost* base, std::u16string_view path) {
     } else if (folded.size() > 6 && folded.compare(0, 6, u"_level") == 0 && display_) {
       double n;
       if (!arrayIndex(std::u16string_view(folded).substr(6), n)) return nullptr;
-      cur = display_->level(static_cast<int>(n));
+      cur = display_->level(toClampedInt(n));
     } else {
       ClipHost* child = cur->childByName(segment, caseSensitive());
       if (!child) {
