@@ -54,6 +54,11 @@ std::vector<Value> Interpreter::popArgs() {
   return args;
 }
 
+Value Interpreter::swf4Result(Value v) const {
+  if (act_.version < 5 && v.isBoolean()) return Value(v.asBoolean() ? 1.0 : 0.0);
+  return v;
+}
+
 Value Interpreter::swf4Bool(bool b) const {
   if (act_.version < 5) return Value(b ? 1.0 : 0.0);
   return Value(b);
@@ -648,10 +653,7 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
         Value bv = pop();
         double a = vm_.toNumber(pop());
         double b = vm_.toNumber(bv);
-        if (b == 0 && act_.version < 5)
-          push(Value(u"#ERROR#"));
-        else
-          push(Value(a / b));
+        push(Value(a / b));
         break;
       }
       case ActionCode::Modulo: {
@@ -864,7 +866,7 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
       case ActionCode::GetProperty: {
         double index = vm_.toNumber(pop());
         ClipHost* clip = clipFromValue(pop());
-        int i = toClampedInt(index);
+        int i = std::isnan(index) ? -1 : toClampedInt(index);
         if (clip && i >= 0 && i < static_cast<int>(ClipProperty::Count))
           push(vm_.getClipProperty(clip, static_cast<ClipProperty>(i)));
         else
@@ -875,7 +877,7 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
         Value value = pop();
         double index = vm_.toNumber(pop());
         ClipHost* clip = clipFromValue(pop());
-        int i = toClampedInt(index);
+        int i = std::isnan(index) ? -1 : toClampedInt(index);
         if (clip && i >= 0 && i < static_cast<int>(ClipProperty::Count))
           vm_.setClipProperty(clip, static_cast<ClipProperty>(i), value);
         break;
@@ -1053,25 +1055,25 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
       case ActionCode::Less2: {
         Value b = pop();
         Value a = pop();
-        push(less2(a, b));
+        push(swf4Result(less2(a, b)));
         break;
       }
       case ActionCode::Greater: {
         Value b = pop();
         Value a = pop();
-        push(less2(b, a));
+        push(swf4Result(less2(b, a)));
         break;
       }
       case ActionCode::Equals2: {
         Value b = pop();
         Value a = pop();
-        push(Value(equals2(a, b)));
+        push(swf4Result(Value(equals2(a, b))));
         break;
       }
       case ActionCode::StrictEquals: {
         Value b = pop();
         Value a = pop();
-        push(Value(strictEquals(a, b)));
+        push(swf4Result(Value(strictEquals(a, b))));
         break;
       }
       case ActionCode::ToNumber:

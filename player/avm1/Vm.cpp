@@ -349,8 +349,7 @@ void Vm::set(Object* object, std::u16string_view name, const Value& input) {
   Value value = input;
   for (Watcher& w : object->watchers) {
     if (!sameName(w.name, name, caseSensitive()) || !w.callback) continue;
-    Property* old = findOwn(object, name);
-    Value oldValue = old && !old->isVirtual() ? old->value : Value();
+    Value oldValue = get(object, name);
     Object* callback = w.callback;
     Value userData = w.userData;
     // A watcher that assigns the same property does not call itself again.
@@ -453,33 +452,46 @@ bool Vm::remove(Object* object, std::u16string_view name) {
 }
 
 std::vector<std::u16string> Vm::enumerate(Object* object) {
-  std::vector<std::u16string> names;
-  std::vector<std::u16string> seen;
+  // The player lists the farthest prototype's names first and the object's
+  // own last, each object's newest property first; a name shadowed further
+  // down the chain is listed where the nearer object has it.
+  std::vector<Object*> chain;
+  for (Object* cur = object; cur && chain.size() < static_cast<std::size_t>(kMaxProtoDepth);
+       cur = cur->proto(caseSensitive())) {
+    if (std::find(chain.begin(), chain.end(), cur) != chain.end()) break;
+    chain.push_back(cur);
+  }
   bool cs = caseSensitive();
-  auto already = [&](const std::u16string& n) {
-    std::u16string key = cs ? n : foldCase(n);
-    if (std::find(seen.begin(), seen.end(), key) != seen.end()) return true;
-    seen.push_back(key);
-    return false;
-  };
-  Object* cur = object;
-  for (int depth = 0; cur && depth < kMaxProtoDepth; ++depth) {
-    std::vector<std::pair<std::u16string, bool>> own;
-    cur->properties().forEach([&](const std::u16string& n, const Property& p) {
-      own.emplace_back(n, p.enumerable() && visibleToVersion(p.flags, version()));
-    });
-    // The player visits the newest property first.
-    for (auto it = own.rbegin(); it != own.rend(); ++it) {
-      if (already(it->first)) continue;
-      if (it->second) names.push_back(it->first);
-    }
-    if (cur->kind() == ObjectKind::DisplayObject && cur->clip) {
-      for (ClipHost* child : cur->clip->children()) {
-        std::u16string n = child->name();
-        if (!n.empty() && !already(n)) names.push_back(n);
+  std::vector<std::u16string> names;
+  std::vector<std::u16string> keys;  // names as compared
+  auto drop = [&](const std::u16string& key) {
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      if (keys[i] == key) {
+        keys.erase(keys.begin() + static_cast<std::ptrdiff_t>(i));
+        names.erase(names.begin() + static_cast<std::ptrdiff_t>(i));
+        return;
       }
     }
-    cur = cur->proto(cs);
+  };
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    Object* cur = *it;
+    std::vector<std::pair<std::u16string, bool>> own;
+    cur->properties().forEach([&](const std::u16string& n, const Property& p) {
+      if (!visibleToVersion(p.flags, version())) return;
+      own.emplace_back(n, p.enumerable());
+    });
+    if (cur->kind() == ObjectKind::DisplayObject && cur->clip) {
+      for (ClipHost* child : cur->clip->children())
+        if (!child->name().empty()) own.emplace_back(child->name(), true);
+    }
+    for (auto p = own.rbegin(); p != own.rend(); ++p) {
+      std::u16string key = cs ? p->first : foldCase(p->first);
+      drop(key);
+      if (p->second) {
+        names.push_back(p->first);
+        keys.push_back(key);
+      }
+    }
   }
   return names;
 }
