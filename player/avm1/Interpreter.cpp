@@ -428,7 +428,14 @@ void Interpreter::defineFunction(std::size_t payload, std::size_t end, bool vers
   f->code = act_.code;
   f->start = next;
   f->length = std::min(codeSize, bytes.size() - std::min(next, bytes.size()));
-  f->scope = act_.scope;
+  if (act_.version >= 6) {
+    f->scope = act_.scope;
+  } else {
+    // SWF 5 functions have no closures: they see their timeline and _global.
+    Scope* global = act_.scope;
+    while (global->parent) global = global->parent;
+    f->scope = act_.baseClip ? vm_.newScope(ScopeKind::Target, act_.baseClip, global) : global;
+  }
   f->constants = act_.constants;
   f->baseClip = act_.baseClip;
   Object* proto = vm_.newObject();

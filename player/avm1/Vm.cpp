@@ -158,6 +158,8 @@ std::u16string Vm::toString(const Value& v) {
       return v.asString();
     case ValueType::Object: {
       Object* o = v.asObject();
+      // A clip converts to its target path; a removed one to "".
+      if (o->kind() == ObjectKind::DisplayObject) return o->clip ? targetPath(o->clip, false) : u"";
       Value fn = get(o, u"toString");
       if (fn.asObject() && fn.asObject()->isFunction()) {
         Value r = call(fn, o, {});
@@ -607,7 +609,13 @@ void Vm::leave(Activation& act) {
   --depth_;
 }
 
+void Vm::reportAbort(const ScriptAbort& abort) {
+  if (!abortPending_) diagnostic(abort.reason);
+  if (depth_ > 0) abortPending_ = true;
+}
+
 void Vm::checkTimeout() {
+  if (abortPending_) throw ScriptAbort{"aborted by a nested action list"};
   if (++actionsSinceCheck_ < 4096) return;
   actionsSinceCheck_ = 0;
   auto elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - listStart_);
@@ -659,13 +667,13 @@ void Vm::runActions(std::shared_ptr<const CodeBlock> code, ClipHost* clip) {
     // An uncaught throw ends the action list; the player prints nothing.
     (void)t;
   } catch (const ScriptAbort& a) {
-    diagnostic(a.reason);
-    if (caller) {
-      leave(act);
-      throw;  // a nested list aborts the outer one too
-    }
+    // A nested list (run by the display side from inside a script) aborts
+    // the outer one too, once control is back in the machine.
+    if (!abortPending_) diagnostic(a.reason);
+    if (caller) abortPending_ = true;
   }
   leave(act);
+  if (depth_ == 0) abortPending_ = false;
 }
 
 Value Vm::callFromHost(const Value& function, const Value& thisValue, std::vector<Value> args) {
@@ -674,8 +682,7 @@ Value Vm::callFromHost(const Value& function, const Value& thisValue, std::vecto
   } catch (const ScriptThrow&) {
     return Value();
   } catch (const ScriptAbort& a) {
-    diagnostic(a.reason);
-    if (depth_ > 0) throw;
+    reportAbort(a);
     return Value();
   }
 }
@@ -688,7 +695,7 @@ bool Vm::callHandler(ClipHost* clip, std::u16string_view handler, std::vector<Va
   } catch (const ScriptThrow&) {
     return false;
   } catch (const ScriptAbort& a) {
-    diagnostic(a.reason);
+    reportAbort(a);
     return false;
   }
   if (!fn.asObject() || !fn.asObject()->isFunction()) return false;
