@@ -157,12 +157,16 @@ ClipHost* Interpreter::targetClip() const {
   return act_.target ? act_.target->clip : nullptr;
 }
 
-Value Interpreter::lookup(std::u16string_view name) {
+Value Interpreter::lookup(std::u16string_view name, Object** holder) {
   bool cs = vm_.caseSensitive();
   if (equalsName(name, u"this", cs)) return act_.thisObject ? Value(act_.thisObject) : Value();
   if (act_.version >= 6 && equalsName(name, u"_global", cs)) return vm_.global();
   for (Scope* s = act_.scope; s; s = s->parent) {
-    if (s->object && vm_.hasProperty(s->object, name)) return vm_.get(s->object, name);
+    if (s->object && vm_.hasProperty(s->object, name)) {
+      if (holder && (s->kind == ScopeKind::With || s->kind == ScopeKind::Target))
+        *holder = s->object;
+      return vm_.get(s->object, name);
+    }
   }
   if (equalsName(name, u"super", cs) && act_.isFunction) return makeSuper();
   std::u16string folded = foldCase(name);
@@ -1002,9 +1006,12 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
       case ActionCode::CallFunction: {
         std::u16string name = vm_.toString(pop());
         std::vector<Value> args = popArgs();
-        Value fn = getVariable(name);
+        // A function found on a with object or a timeline runs with that
+        // object as "this".
+        Object* holder = nullptr;
+        Value fn = isPathName(name) ? getVariable(name) : lookup(name, &holder);
         Object* f = fn.asObject();
-        push(f && f->isFunction() ? vm_.callFunction(static_cast<Function*>(f), nullptr, args)
+        push(f && f->isFunction() ? vm_.callFunction(static_cast<Function*>(f), holder, args)
                                   : Value());
         break;
       }

@@ -50,7 +50,9 @@ class Interpreter {
   void setVariable(std::u16string_view name, const Value& value);
   void defineLocal(std::u16string_view name, const Value& value);
   bool deleteVariable(std::u16string_view name);
-  Value lookup(std::u16string_view name);
+  // Through the scope chain; holder receives the with or timeline object
+  // the name was found on.
+  Value lookup(std::u16string_view name, Object** holder = nullptr);
   Object* resolvePathObject(std::u16string_view path);
   ClipHost* targetClip() const;
   ClipHost* clipFromValue(const Value& v);

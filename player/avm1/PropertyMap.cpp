@@ -3,8 +3,8 @@
 namespace avm1 {
 
 bool visibleToVersion(std::uint16_t flags, int swfVersion) {
-  if ((flags & propflags::Version5) && swfVersion < 5) return false;
   if ((flags & propflags::Version6) && swfVersion < 6) return false;
+  if ((flags & propflags::HiddenFromSwf6) && swfVersion == 6) return false;
   if ((flags & propflags::Version7) && swfVersion < 7) return false;
   if ((flags & propflags::Version8) && swfVersion < 8) return false;
   if ((flags & propflags::Version9) && swfVersion < 9) return false;

@@ -306,7 +306,9 @@ static bool displayLookup(Vm& vm, Object* o, std::u16string_view name, Value& ou
 
 Value Vm::get(Object* object, std::u16string_view name) {
   Object* cur = object;
-  for (int depth = 0; cur && depth < kMaxProtoDepth; ++depth) {
+  for (int depth = 0; cur; ++depth) {
+    // A prototype chain this long is a cycle; the player gives up the list.
+    if (depth >= kMaxProtoDepth) throw ScriptAbort{"The prototype chain is too deep or circular."};
     if (cur->kind() == ObjectKind::Array && sameName(name, u"length", caseSensitive()))
       return Value(cur->arrayLength);
     if (Property* p = findOwn(cur, name)) {
