@@ -180,30 +180,44 @@ Value Interpreter::lookup(std::u16string_view name, Object** holder) {
   return Value();
 }
 
-Object* Interpreter::resolvePathObject(std::u16string_view path) {
+Object* Interpreter::resolvePathObject(std::u16string_view path, std::u16string_view finalName) {
   if (path.empty()) return act_.target;
   if (path.find(u'/') != std::u16string_view::npos) {
     ClipHost* clip = vm_.resolveTarget(targetClip(), path);
     return clip ? vm_.objectForClip(clip) : nullptr;
   }
-  // Dotted: the first name through the scope chain, the rest as members.
-  std::size_t i = 0;
-  Value cur;
-  bool first = true;
-  while (i <= path.size()) {
+  // Dotted: tried from each scope object in turn, innermost first, until
+  // every name of the path leads to an object.
+  std::vector<std::u16string_view> segments;
+  for (std::size_t i = 0; i <= path.size();) {
     std::size_t j = path.find(u'.', i);
     if (j == std::u16string_view::npos) j = path.size();
-    std::u16string_view segment = path.substr(i, j - i);
-    if (first) {
-      cur = lookup(segment);
-      first = false;
-    } else {
-      cur = vm_.getMember(cur, segment);
-    }
-    if (!cur.isObject()) return nullptr;
+    segments.push_back(path.substr(i, j - i));
     i = j + 1;
   }
-  return cur.asObject();
+  // With a final name, the holder must also have it for the scope to count.
+  auto walk = [&](Value cur, std::size_t from) -> Object* {
+    for (std::size_t k = from; k < segments.size(); ++k) {
+      Object* o = cur.asObject();
+      if (!o) return nullptr;
+      cur = vm_.get(o, segments[k]);
+    }
+    Object* holder = cur.asObject();
+    if (holder && !finalName.empty() && !vm_.hasProperty(holder, finalName)) return nullptr;
+    return holder;
+  };
+  bool cs = vm_.caseSensitive();
+  if (equalsName(segments[0], u"this", cs) || equalsName(segments[0], u"_global", cs))
+    return walk(lookup(segments[0]), 1);
+  for (Scope* s = act_.scope; s; s = s->parent) {
+    if (!s->object || !vm_.hasProperty(s->object, segments[0])) continue;
+    if (Object* found = walk(vm_.get(s->object, segments[0]), 1)) return found;
+  }
+  Object* fallback = walk(lookup(segments[0]), 1);
+  if (fallback || finalName.empty()) return fallback;
+  // No scope has the whole path: the first one that reaches a holder.
+  finalName = {};
+  return walk(lookup(segments[0]), 1);
 }
 
 Value Interpreter::getVariable(std::u16string_view name) {
@@ -215,7 +229,7 @@ Value Interpreter::getVariable(std::u16string_view name) {
     ClipHost* clip = vm_.resolveTarget(targetClip(), name);
     return clip ? Value(vm_.objectForClip(clip)) : Value();
   }
-  Object* holder = resolvePathObject(name.substr(0, split));
+  Object* holder = resolvePathObject(name.substr(0, split), name.substr(split + 1));
   if (!holder) {
     // "a.b" where "a" is no object: a plain variable may carry the dot.
     return split == 0 ? lookup(name.substr(1)) : Value();

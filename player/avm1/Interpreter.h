@@ -53,7 +53,8 @@ class Interpreter {
   // Through the scope chain; holder receives the with or timeline object
   // the name was found on.
   Value lookup(std::u16string_view name, Object** holder = nullptr);
-  Object* resolvePathObject(std::u16string_view path);
+  // The object a path names; with finalName, preferably one that has it.
+  Object* resolvePathObject(std::u16string_view path, std::u16string_view finalName = {});
   ClipHost* targetClip() const;
   ClipHost* clipFromValue(const Value& v);
   void setTarget(Object* target);
