@@ -289,7 +289,18 @@ void Interpreter::setTarget(Object* target) {
     return;
   }
   act_.target = target;
-  act_.scope = vm_.newScope(ScopeKind::Target, target, act_.baseScope);
+  // The new target takes the place of the timeline in the chain, so names
+  // the old timeline holds are no longer found.
+  std::vector<Scope*> above;
+  Scope* s = act_.baseScope;
+  while (s && s->kind != ScopeKind::Target) {
+    above.push_back(s);
+    s = s->parent;
+  }
+  Scope* rebuilt = vm_.newScope(ScopeKind::Target, target, s ? s->parent : nullptr);
+  for (auto it = above.rbegin(); it != above.rend(); ++it)
+    rebuilt = vm_.newScope((*it)->kind, (*it)->object, rebuilt);
+  act_.scope = rebuilt;
 }
 
 // ---- Operators -------------------------------------------------------------
