@@ -35,6 +35,9 @@ wine_session_start() {
 
   wine "$keepalive_exe" >"$log_dir/keepalive.log" 2>&1 </dev/null &
   ORV_KEEPALIVE_PID=$!
+  # One short program with its output on a file, not a pipe, so that Wine's
+  # helper processes start now and are not left holding a test's pipe open.
+  wine cmd /c exit >"$log_dir/warmup.log" 2>&1 </dev/null || true
 }
 
 wine_session_stop() {
