@@ -107,6 +107,15 @@ void Vm::setPrototype(std::u16string_view className, Object* proto) {
 Value Vm::toPrimitive(const Value& v, Hint hint) {
   Object* o = v.asObject();
   if (!o) return v;
+  if (hint == Hint::Number) {
+    // Comparisons ask valueOf alone; an object it returns stays an object.
+    Value fn = get(o, u"valueOf");
+    if (fn.asObject() && fn.asObject()->isFunction()) {
+      Value r = call(fn, o, {});
+      if (r.isPrimitive()) return r;
+    }
+    return v;
+  }
   bool stringFirst = hint == Hint::String || (hint == Hint::None && o->kind() == ObjectKind::Date);
   const char16_t* order[2] = {u"valueOf", u"toString"};
   if (stringFirst) std::swap(order[0], order[1]);
@@ -117,7 +126,13 @@ Value Vm::toPrimitive(const Value& v, Hint hint) {
       if (r.isPrimitive()) return r;
     }
   }
-  return Value(toString(v));
+  // An object with neither method (such as _global) has no primitive value.
+  bool any = false;
+  for (const char16_t* method : order) {
+    Value fn = get(o, method);
+    any = any || (fn.asObject() && fn.asObject()->isFunction());
+  }
+  return any ? Value(toString(v)) : Value();
 }
 
 double Vm::toNumber(const Value& v) {
