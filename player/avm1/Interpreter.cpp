@@ -1079,9 +1079,14 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
       }
       case ActionCode::InitObject: {
         double n = vm_.toNumber(pop());
-        Object* o = vm_.newObject();
         std::size_t count = n > 0 && !std::isnan(n) ? static_cast<std::size_t>(std::min(n, 1e9)) : 0;
-        for (std::size_t i = 0; i < count && !vm_.stack().empty(); ++i) {
+        if (count * 2 > vm_.stack().size()) {
+          // More pairs than the stack holds: nothing is taken, undefined results.
+          push(Value());
+          break;
+        }
+        Object* o = vm_.newObject();
+        for (std::size_t i = 0; i < count; ++i) {
           Value value = pop();
           std::u16string name = vm_.toString(pop());
           vm_.set(o, name, value);
