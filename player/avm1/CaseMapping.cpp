@@ -1,6 +1,6 @@
 #include "player/avm1/CaseMapping.h"
 
-#include <array>
+#include <vector>
 
 namespace avm1 {
 
@@ -45,10 +45,11 @@ char16_t lowerCase(char16_t c) {
 char16_t upperCase(char16_t c) {
   // The inverse of lowerCase, built once; where several capitals share a
   // small letter the first one wins.
-  static const std::array<char16_t, 0x10000> table = [] {
-    std::array<char16_t, 0x10000> t{};
+  // Heap tables: the first call may come deep inside a script's recursion.
+  static const std::vector<char16_t> table = [] {
+    std::vector<char16_t> t(0x10000);
     for (std::size_t i = 0; i < t.size(); ++i) t[i] = static_cast<char16_t>(i);
-    std::array<bool, 0x10000> taken{};
+    std::vector<bool> taken(0x10000, false);
     for (std::size_t i = 0; i < t.size(); ++i) {
       char16_t lower = lowerCase(static_cast<char16_t>(i));
       if (lower != i && !taken[lower]) {
