@@ -713,7 +713,11 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
         Value bv = pop();
         double a = vm_.toNumber(pop());
         double b = vm_.toNumber(bv);
-        push(Value(a / b));
+        // SWF 4 timelines answer a division by zero with an error text.
+        if (b == 0 && act_.version < 5)
+          push(Value(u"#ERROR#"));
+        else
+          push(Value(a / b));
         break;
       }
       case ActionCode::Modulo: {

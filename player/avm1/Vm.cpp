@@ -281,8 +281,20 @@ Property* Vm::findOwn(Object* object, std::u16string_view name) {
 
 Value Vm::getVirtual(Object* receiver, Property& p) {
   if (!p.getter) return Value();
-  Object* getter = p.getter;
-  return call(getter, receiver, {});
+  return callAccessor(p.getter, receiver, {});
+}
+
+Value Vm::callAccessor(Object* accessor, Object* receiver, std::vector<Value> args) {
+  // Getters and setters nest at most this deep; beyond it the access does
+  // nothing and gives undefined, and the script goes on.
+  constexpr int kMaxAccessorDepth = 65;
+  if (accessorDepth_ >= kMaxAccessorDepth) return Value();
+  ++accessorDepth_;
+  struct Unwind {
+    int& depth;
+    ~Unwind() { --depth; }
+  } unwind{accessorDepth_};
+  return call(accessor, receiver, std::move(args));
 }
 
 // Display objects answer child names and display properties after their
@@ -400,7 +412,7 @@ void Vm::set(Object* object, std::u16string_view name, const Value& input) {
 
   if (Property* p = findOwn(object, name)) {
     if (p->isVirtual()) {
-      if (p->setter) call(p->setter, object, {value});
+      if (p->setter) callAccessor(p->setter, object, {value});
       return;
     }
     if (p->flags & propflags::ReadOnly) return;
@@ -412,7 +424,7 @@ void Vm::set(Object* object, std::u16string_view name, const Value& input) {
        cur = cur->proto(caseSensitive()), ++depth) {
     if (Property* p = findOwn(cur, name)) {
       if (p->isVirtual()) {
-        if (p->setter) call(p->setter, object, {value});
+        if (p->setter) callAccessor(p->setter, object, {value});
         return;
       }
       break;
@@ -569,7 +581,8 @@ Value Vm::callFunction(Function* f, Object* thisObject, std::vector<Value>& args
                       " levels of recursion were exceeded in one action list."};
   Activation act;
   act.code = f->code;
-  act.version = f->code->swfVersion;
+  // Function bodies follow SWF 5 rules at least, even in SWF 4 movies.
+  act.version = std::max(f->code->swfVersion, 5);
   act.constants = f->constants;
   act.isFunction = true;
   act.callee = f;
