@@ -383,12 +383,8 @@ void Vm::set(Object* object, std::u16string_view name, const Value& input) {
     Value oldValue = get(object, name);
     Object* callback = w.callback;
     Value userData = w.userData;
-    // A watcher that assigns the same property does not call itself again.
-    Watcher saved = w;
-    w.callback = nullptr;
-    value = call(callback, object, {Value(std::u16string(name)), oldValue, value, userData});
-    for (Watcher& again : object->watchers)
-      if (sameName(again.name, saved.name, true) && !again.callback) again.callback = callback;
+    // Watchers may assign watched properties again; they nest like getters.
+    value = callAccessor(callback, object, {Value(std::u16string(name)), oldValue, value, userData});
     break;
   }
 
