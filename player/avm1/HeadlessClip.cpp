@@ -94,6 +94,19 @@ HeadlessClip* HeadlessClip::addChild(std::u16string_view name, int depth, ClipTy
   return raw;
 }
 
+HeadlessClip* HeadlessClip::placeChild(std::u16string_view name, int depth, int totalFrames) {
+  HeadlessClip* child = addChild(name, depth, ClipType::MovieClip);
+  child->totalFrames_ = totalFrames < 1 ? 1 : totalFrames;
+  return child;
+}
+
+void HeadlessClip::removeChildAt(int depth) { children_.erase(depth); }
+
+void HeadlessClip::removeTimelineChildren() {
+  for (auto it = children_.begin(); it != children_.end();)
+    it = it->first < 0 ? children_.erase(it) : std::next(it);
+}
+
 ClipHost* HeadlessClip::createEmptyMovieClip(std::u16string_view name, int depth) {
   return addChild(name, depth, ClipType::MovieClip);
 }

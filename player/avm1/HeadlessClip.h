@@ -48,6 +48,14 @@ class HeadlessClip : public ClipHost {
   void setText(std::u16string_view text) override { text_ = std::u16string(text); }
 
   bool playing() const { return playing_; }
+  // Timeline clips placed by the runner: depth in script terms (below 0),
+  // the sprite they show and the frame whose contents are applied.
+  HeadlessClip* placeChild(std::u16string_view name, int depth, int totalFrames);
+  void removeChildAt(int depth);
+  void removeTimelineChildren();
+  int timelineId = -1;
+  int shownFrame = 0;
+  void setCurrentFrame(int frame) { frame_ = frame; }
   // A goto asked for during a script, taken by the runner afterwards.
   int takePendingFrame();
   void setLabels(std::map<std::u16string, int> labels) { labels_ = std::move(labels); }
