@@ -192,26 +192,31 @@ void HeadlessRunner::runQueue(std::vector<Queued>& queue) {
   }
 }
 
+void HeadlessRunner::stepClip(HeadlessClip* clip, std::vector<Queued>& queue) {
+  // Children already on stage step before their parent; children the
+  // parent's new frame places show their first frame after it.
+  std::vector<ClipHost*> existing = clip->children();
+  for (ClipHost* child : existing) stepClip(static_cast<HeadlessClip*>(child), queue);
+  clip->takePendingFrame();
+  int next;
+  if (clip->shownFrame == 0)
+    next = 1;
+  else if (clip->playing())
+    next = clip->shownFrame >= clip->totalFrames() ? 1 : clip->shownFrame + 1;
+  else
+    next = clip->shownFrame;
+  if (next != clip->shownFrame) showFrame(clip, next, queue);
+  for (ClipHost* child : clip->children())
+    if (std::find(existing.begin(), existing.end(), child) == existing.end())
+      stepClip(static_cast<HeadlessClip*>(child), queue);
+}
+
 void HeadlessRunner::runFrames(int frames) {
   if (!vm_) return;
   double step = 1000.0 / (movie_.frameRate > 0 ? movie_.frameRate : 12);
   for (int i = 0; i < frames && !quit_; ++i) {
     std::vector<Queued> queue;
-    // Each clip steps after its parent; clips placed now show frame 1 now.
-    std::vector<HeadlessClip*> work{root_.get()};
-    for (std::size_t k = 0; k < work.size(); ++k) {
-      HeadlessClip* clip = work[k];
-      clip->takePendingFrame();
-      int next;
-      if (clip->shownFrame == 0)
-        next = 1;
-      else if (clip->playing())
-        next = clip->shownFrame >= clip->totalFrames() ? 1 : clip->shownFrame + 1;
-      else
-        next = clip->shownFrame;
-      if (next != clip->shownFrame) showFrame(clip, next, queue);
-      for (ClipHost* child : clip->children()) work.push_back(static_cast<HeadlessClip*>(child));
-    }
+    stepClip(root_.get(), queue);
     runQueue(queue);
     if (quit_) break;
     std::vector<HeadlessClip*> all;

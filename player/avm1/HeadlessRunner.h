@@ -109,6 +109,7 @@ class HeadlessRunner : public VmHost {
   // Applies the placements up to `frame` and queues that frame's scripts.
   void showFrame(HeadlessClip* clip, int frame, std::vector<Queued>& queue);
   void runQueue(std::vector<Queued>& queue);
+  void stepClip(HeadlessClip* clip, std::vector<Queued>& queue);
   bool inTree(const HeadlessClip* clip) const;
   void collectClips(HeadlessClip* clip, std::vector<HeadlessClip*>& out) const;
 
