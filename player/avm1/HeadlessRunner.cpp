@@ -37,9 +37,16 @@ void readTimeline(const std::vector<orv::swf::Tag>& tags, int version,
       if (&frames != &out.frames) continue;
       readTimeline(sprite->tags, version, out.sprites[sprite->id], out);
     } else if (auto* place = std::get_if<orv::swf::PlaceObject>(&tag.body)) {
-      if (place->characterId && !place->move)
-        frames.back().placements.push_back(
-            FramePlacement{place->depth, *place->characterId, place->name.value_or(u"")});
+      FramePlacement p;
+      p.depth = place->depth;
+      p.character = place->move || !place->characterId ? 0 : *place->characterId;
+      p.name = place->name.value_or(u"");
+      if (place->matrix) {
+        p.hasPosition = true;
+        p.x = place->matrix->translateX / 20.0;
+        p.y = place->matrix->translateY / 20.0;
+      }
+      frames.back().placements.push_back(p);
     } else if (auto* remove = std::get_if<orv::swf::RemoveObject>(&tag.body)) {
       frames.back().removals.push_back(remove->depth);
     }
@@ -143,13 +150,23 @@ void HeadlessRunner::showFrame(HeadlessClip* clip, int frame, std::vector<Queued
     const FrameScripts& scripts = (*frames)[static_cast<std::size_t>(f - 1)];
     for (int depth : scripts.removals) clip->removeChildAt(depth - 16384);
     for (const FramePlacement& place : scripts.placements) {
-      auto sprite = movie_.sprites.find(place.character);
-      if (sprite == movie_.sprites.end()) continue;
-      std::u16string name = place.name;
-      if (name.empty()) name = u"instance" + orv::text::utf8ToUtf16(std::to_string(++instanceCount_));
-      HeadlessClip* child = clip->placeChild(
-          name, place.depth - 16384, static_cast<int>(sprite->second.size()));
-      child->timelineId = place.character;
+      HeadlessClip* child = nullptr;
+      if (place.character == 0) {
+        child = static_cast<HeadlessClip*>(clip->instanceAtDepth(place.depth - 16384));
+      } else {
+        auto sprite = movie_.sprites.find(place.character);
+        if (sprite == movie_.sprites.end()) continue;
+        std::u16string name = place.name;
+        if (name.empty())
+          name = u"instance" + orv::text::utf8ToUtf16(std::to_string(++instanceCount_));
+        child = clip->placeChild(name, place.depth - 16384,
+                                 static_cast<int>(sprite->second.size()));
+        child->timelineId = place.character;
+      }
+      if (child && place.hasPosition) {
+        child->setProperty(ClipProperty::X, Value(place.x));
+        child->setProperty(ClipProperty::Y, Value(place.y));
+      }
     }
   }
   clip->shownFrame = frame;

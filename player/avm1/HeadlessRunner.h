@@ -29,8 +29,10 @@ namespace avm1 {
 // A sprite placed on a timeline frame.
 struct FramePlacement {
   int depth = 0;  // as in the file (1 and up)
-  std::uint16_t character = 0;
+  std::uint16_t character = 0;  // 0 for a move of what the depth holds
   std::u16string name;
+  bool hasPosition = false;
+  double x = 0, y = 0;  // pixels, from the matrix
 };
 
 // The scripts and sprite placements of one timeline frame.
