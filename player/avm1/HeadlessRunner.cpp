@@ -47,6 +47,8 @@ void readTimeline(const std::vector<orv::swf::Tag>& tags, int version,
         p.y = place->matrix->translateY / 20.0;
       }
       frames.back().placements.push_back(p);
+    } else if (auto* exported = std::get_if<orv::swf::ExportAssets>(&tag.body)) {
+      for (const auto& asset : exported->assets) out.exports[asset.name] = asset.id;
     } else if (auto* remove = std::get_if<orv::swf::RemoveObject>(&tag.body)) {
       frames.back().removals.push_back(remove->depth);
     }
@@ -71,6 +73,7 @@ bool readMovieScripts(const std::vector<std::uint8_t>& file, MovieScripts& out,
   out.frameRate = movie.header.framesPerSecond();
   out.frameCount = movie.header.frameCount;
   out.sprites.clear();
+  out.exports.clear();
   readTimeline(movie.tags, out.swfVersion, out.frames, out);
   return true;
 }
@@ -101,6 +104,17 @@ void HeadlessRunner::setUp(int swfVersion) {
   for (std::size_t i = 0; i < movie_.frames.size(); ++i)
     if (!movie_.frames[i].label.empty()) labels[movie_.frames[i].label] = static_cast<int>(i) + 1;
   root_->setLabels(labels);
+  auto library = std::make_shared<HeadlessClip::Library>(
+      [this](std::u16string_view symbol, int& id, int& frames) {
+        auto exported = movie_.exports.find(std::u16string(symbol));
+        if (exported == movie_.exports.end()) return false;
+        auto sprite = movie_.sprites.find(exported->second);
+        if (sprite == movie_.sprites.end()) return false;
+        id = exported->second;
+        frames = static_cast<int>(sprite->second.size());
+        return true;
+      });
+  root_->setLibrary(library);
   display_ = std::make_unique<Display>(root_.get());
   vm_->setDisplayHost(display_.get());
   ScriptLimits limits;
@@ -202,7 +216,12 @@ void HeadlessRunner::runQueue(std::vector<Queued>& queue) {
     std::vector<Queued> jumps;
     for (HeadlessClip* clip : all) {
       int pending = clip->takePendingFrame();
-      if (pending != 0) showFrame(clip, pending, jumps);
+      if (pending != 0) {
+        showFrame(clip, pending, jumps);
+      } else if (clip->shownFrame == 0 && clip->attachedByScript) {
+        // A clip the script attached shows its first frame at once.
+        showFrame(clip, 1, jumps);
+      }
     }
     queue.insert(queue.begin() + static_cast<std::ptrdiff_t>(i + 1), jumps.begin(), jumps.end());
     if (queue.size() > 100000) break;  // a goto loop without end

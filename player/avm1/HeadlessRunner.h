@@ -52,6 +52,8 @@ struct MovieScripts {
   std::vector<FrameScripts> frames;
   // Sprite timelines by character id.
   std::map<std::uint16_t, std::vector<FrameScripts>> sprites;
+  // Exported symbol names (ExportAssets) to character ids.
+  std::map<std::u16string, std::uint16_t> exports;
   int maxRecursion = 0;     // from ScriptLimits, 0 when absent
   int timeoutSeconds = 0;
 };
