@@ -6,11 +6,12 @@
 #include <memory>
 #include <string>
 
+#include "platform/PlayerHost.h"
+
 namespace orv {
 
 class Form;
 class ModuleRegistry;
-class PlayerHost;
 
 // What a form needs of the running application, and nothing more. The
 // application shell implements it on Windows; form tests implement it with a
@@ -19,8 +20,10 @@ class FormApplication {
  public:
   virtual ~FormApplication() = default;
 
-  // The player behind every form's player window.
+  // The player behind every form's player window, and the player code that
+  // start-up loaded for it.
   virtual PlayerHost& playerHost() = 0;
+  virtual PlayerHost::Context* playerContext() = 0;
 
   // The registry in which forms answer commands; its WM_DESTROY handling
   // (poll thread, shutdown) belongs to the main form.
