@@ -58,15 +58,29 @@ inline constexpr int kProgramFiles = 0x0026;
 inline constexpr int kCommonAdminTools = 0x002F;
 }  // namespace folder
 
+// The separator of path elements in the texts SystemHelper takes and gives.
+#ifdef _WIN32
+inline constexpr char16_t kPathSeparator = u'\\';
+#else
+inline constexpr char16_t kPathSeparator = u'/';
+#endif
+
 // Process-wide utility object: paths, message boxes, file listing and
 // deletion, text conversion. One implementation per platform
-// (SystemHelper_win32.cpp, SystemHelper_posix.cpp).
+// (SystemHelper_win32.cpp, SystemHelper_posix.cpp). Path texts carry the
+// platform's own separators; paths with no equivalent on a platform (the
+// Windows folder natively, for example) come back empty.
 class SystemHelper {
  public:
   static SystemHelper& instance();
 
+  // Empty when the system reports nothing (or more than 2,048 characters on
+  // Windows).
   std::u16string currentDirectory();
+  // The temporary-files folder with its trailing separator.
   std::u16string tempPath();
+  // The folder of a folder::k* id without a trailing separator; empty when it
+  // cannot be resolved or has no file-system path.
   std::u16string specialFolderPath(int id);
 
   std::u16string programsPath() { return specialFolderPath(folder::kPrograms); }
@@ -91,23 +105,32 @@ class SystemHelper {
   std::u16string commonStartupPath() { return specialFolderPath(folder::kCommonStartup); }
 
   // Shows a modal box (owner: a window handle, or null for the desktop) and
-  // returns one of the box::k* result codes.
+  // returns one of the box::k* result codes. Runs a message loop on the
+  // calling thread until the box is closed; meant for the UI thread. The
+  // Abort/Ignore box is an OK/Cancel box whose buttons are relabelled when it
+  // is first activated; a box opened from its message loop keeps its labels.
   int messageBox(const std::u16string& text, const std::u16string& caption,
                  std::uint32_t typeCode, void* owner = nullptr);
 
   // Appends the names (without folder) of the non-folder entries matching a
-  // search pattern such as "dir\*.ovd"; false when nothing matched at all.
+  // search pattern such as "dir\*.ovd" ("dir/*.ovd" natively, where the
+  // wildcards apply to the last path element only), in the order the system
+  // lists them; false when nothing matched at all, not even a folder.
   bool listFiles(const std::u16string& pattern, std::vector<std::u16string>& names);
 
   // Deletes a file or a folder with everything in it; nothing is reported.
   void deleteTree(const std::u16string& path);
 
+  // The ISO 8859-1 mapping both ways (see util/text/Latin1.h): none when a
+  // unit is above 255; the wide text ends at the first zero byte.
   std::optional<std::string> toByteText(std::u16string_view text);
   std::u16string toWideText(std::string_view bytes);
 
-  // Where no window system answers (the native tree), a message box is
-  // answered by this responder; it receives text, caption and type code and
-  // returns the result code. Without one, boxes answer box::kOk.
+  // While a responder is set, it answers every message box instead of the
+  // window system, on every platform: it receives text, caption and type code
+  // and its result is returned as it stands. This lets tests of callers run
+  // under Wine without a window. Natively, with no responder set, boxes
+  // answer box::kOk; on Windows they are shown. An empty responder removes it.
   using MessageBoxResponder =
       std::function<int(const std::u16string&, const std::u16string&, std::uint32_t)>;
   void setMessageBoxResponder(MessageBoxResponder responder);

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/native/orvpack/PackFixtures.h"
+
+namespace {
+
+using orv::testing::TempFolder;
+using ::testing::HasSubstr;
+
+struct Outcome {
+  int exitCode;
+  std::string out;
+  std::string err;
+};
+
+std::string quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+
+// Runs a program with its output captured in files of the folder.
+Outcome run(const TempFolder& folder, const std::filesystem::path& program, const std::string& arguments) {
+  const std::string command = quoted(program) + " " + arguments + " >" + quoted(folder / "stdout.txt") + " 2>" +
+                              quoted(folder / "stderr.txt");
+  const int status = std::system(command.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+          orv::testing::asText(orv::testing::readBytes(folder / "stdout.txt")),
+          orv::testing::asText(orv::testing::readBytes(folder / "stderr.txt"))};
+}
+
+class CommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder.write("movie.swf", orv::testing::tinyMovie(64, 48));
+    folder.write("project.json", std::string_view(R"({"secureVariables": {"key": "hidden-value"},
+                                                      "forms": [{"movie": "movie.swf"}]})"));
+  }
+  TempFolder folder;
+  const std::filesystem::path orvpack = ORVPACK_PATH;
+};
+
+TEST_F(CommandTest, PacksAProjectFileAndInspectsIt) {
+  Outcome result = run(folder, orvpack, "build " + quoted(folder / "project.json") + " --project-file -o " +
+                                        quoted(folder / "App.dat"));
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+
+  result = run(folder, orvpack, "inspect " + quoted(folder / "App.dat"));
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  const nlohmann::json description = nlohmann::json::parse(result.out);
+  EXPECT_EQ(description["forms"][0]["size"]["width"], 64);
+  EXPECT_THAT(result.out, ::testing::Not(HasSubstr("hidden-value")));
+
+  result = run(folder, orvpack, "inspect --show-secrets " + quoted(folder / "App.dat"));
+  EXPECT_THAT(result.out, HasSubstr("hidden-value"));
+}
+
+TEST_F(CommandTest, FailuresExitNonZeroWithAMessageOnStandardError) {
+  // A bad manifest: exit 1, the field named, no output, an existing file kept.
+  folder.write("bad.json", std::string_view(R"({"forms": [{"movie": "movie.swf", "alpha": -1}]})"));
+  folder.write("Kept.exe", std::string_view("old"));
+  Outcome result = run(folder, orvpack, "build " + quoted(folder / "bad.json") + " --project-file -o " +
+                                        quoted(folder / "Kept.exe"));
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_THAT(result.err, HasSubstr("orvpack: error: "));
+  EXPECT_THAT(result.err, HasSubstr("forms[0].alpha: the value -1 is outside the range 0 to 255"));
+  EXPECT_EQ(orv::testing::asText(orv::testing::readBytes(folder / "Kept.exe")), "old");
+
+  // No runtime beside the tool and none named.
+  result = run(folder, orvpack, "build " + quoted(folder / "project.json") + " -o " + quoted(folder / "App.exe"));
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_THAT(result.err, HasSubstr("--runtime PATH"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "App.exe"));
+
+  // A file without a project.
+  result = run(folder, orvpack, "inspect " + quoted(folder / "movie.swf"));
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_THAT(result.err, HasSubstr("carries no project"));
+
+  // Usage errors.
+  EXPECT_EQ(run(folder, orvpack, "").exitCode, 2);
+  EXPECT_EQ(run(folder, orvpack, "build " + quoted(folder / "project.json")).exitCode, 2);
+  EXPECT_EQ(run(folder, orvpack, "pack x").exitCode, 2);
+}
+
+TEST_F(CommandTest, WarnsAboutAProjectWithoutForms) {
+  folder.write("empty.json", std::string_view("{}"));
+  const Outcome result = run(folder, orvpack, "build " + quoted(folder / "empty.json") + " --project-file -o " +
+                                              quoted(folder / "Empty.dat"));
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_THAT(result.err, HasSubstr("orvpack: warning: forms: the project has no forms"));
+  EXPECT_TRUE(std::filesystem::exists(folder / "Empty.dat"));
+}
+
+TEST_F(CommandTest, UsesTheRuntimeBesideTheTool) {
+  const std::filesystem::path tool = folder / "bin" / "orvpack";
+  std::filesystem::create_directories(tool.parent_path());
+  std::filesystem::copy_file(orvpack, tool);
+  orv::Bytes runtime = {'M', 'Z', 1, 2, 3};
+  folder.write("bin/orv.exe", runtime);
+
+  const Outcome result = run(folder, tool, "build " + quoted(folder / "project.json") + " -o " + quoted(folder / "App.exe"));
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  const orv::Bytes packed = orv::testing::readBytes(folder / "App.exe");
+  ASSERT_GT(packed.size(), runtime.size());
+  EXPECT_TRUE(std::equal(runtime.begin(), runtime.end(), packed.begin()));
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+#include "tools/orvpack/ProjectPackager.h"
+
+#include "project/ProjectReader.h"
+#include "project/ProjectWriter.h"
+#include "tools/orvpack/ManifestError.h"
+#include "tools/orvpack/ManifestReader.h"
+#include "tools/orvpack/ReplacingWrite.h"
+#include "tools/orvpack/Utf8Path.h"
+#include "util/file/WholeFile.h"
+
+namespace orv::pack {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool containsProjectBlock(const Bytes& bytes) {
+  ProjectReader reader;
+  reader.openMemory(bytes.data(), bytes.size());
+  return findProjectBlock(reader);
+}
+
+// The runtime is appended to unchanged; it only has to be a Windows program
+// that does not carry a project already (the runtime would find the old one
+// first, since the first block in the file wins).
+bool readRuntime(const fs::path& path, Bytes& bytes, std::string& error) {
+  if (!file::readWholeFile(path.u16string(), bytes)) {
+    error = "cannot read the runtime " + utf8FromPath(path);
+    return false;
+  }
+  if (bytes.size() < 2 || bytes[0] != 'M' || bytes[1] != 'Z') {
+    error = "the runtime " + utf8FromPath(path) + " is not a Windows executable";
+    return false;
+  }
+  if (containsProjectBlock(bytes)) {
+    error = "the runtime " + utf8FromPath(path) +
+            " already carries a project; pack onto the plain orv.exe instead";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+BuildResult buildProject(const BuildRequest& request) {
+  BuildResult result;
+  LoadedManifest loaded;
+  try {
+    loaded = loadManifest(request.manifest);
+  } catch (const ManifestError& error) {
+    result.error = utf8FromPath(request.manifest) + ": " + error.what();
+    return result;
+  }
+  result.warnings = std::move(loaded.warnings);
+
+  Bytes output;
+  if (request.runtime && !readRuntime(*request.runtime, output, result.error)) return result;
+  const Bytes block = ProjectWriter().block(loaded.project);
+  output.insert(output.end(), block.begin(), block.end());
+
+  const std::string problem = writeReplacing(request.output, output);
+  if (!problem.empty()) {
+    result.error = utf8FromPath(request.output) + ": " + problem;
+    return result;
+  }
+  result.ok = true;
+  return result;
+}
+
+bool readProjectFile(const fs::path& path, ProjectSettings& project, std::string& error) {
+  ProjectReader reader;
+  if (!reader.open(path.u16string(), "rb")) {
+    error = "cannot open " + utf8FromPath(path);
+    return false;
+  }
+  if (!findProjectBlock(reader)) {
+    error = utf8FromPath(path) + " carries no project (it is neither a packed executable nor a project file)";
+    return false;
+  }
+  if (!project.read(reader)) {
+    error = "the project in " + utf8FromPath(path) + " is damaged: it ends before its last field";
+    return false;
+  }
+  return true;
+}
+
+std::optional<fs::path> findDefaultRuntime(const fs::path& toolFolder) {
+  std::vector<fs::path> candidates = {toolFolder / "orv.exe"};
+#ifdef ORV_BUILT_RUNTIME
+  candidates.push_back(fs::path(std::u8string(reinterpret_cast<const char8_t*>(ORV_BUILT_RUNTIME))));
+#endif
+  for (const fs::path& candidate : candidates) {
+    std::error_code error;
+    if (fs::is_regular_file(candidate, error)) return candidate;
+  }
+  return std::nullopt;
+}
+
+}  // namespace orv::pack
