@@ -1,12 +1,11 @@
 #include "player/display/Player.h"
 
-#include <cstdio>
-
 #include "player/display/ButtonObject.h"
 #include "player/display/FileUrl.h"
 #include "player/render/Renderer.h"
 #include "player/swf/MovieReader.h"
 #include "player/text/DeviceFont.h"
+#include "util/diagnostics/Diagnostics.h"
 #include "util/file/WholeFile.h"
 #include "util/text/Utf8.h"
 
@@ -525,6 +524,7 @@ void Player::keyUp(int keyCode, int charCode) {
 // ---- Channels out ------------------------------------------------------------------------
 
 void Player::trace(std::u16string_view line) {
+  orv::traceLine(line);
   if (trace_) trace_(line);
 }
 
@@ -533,7 +533,7 @@ void Player::diagnostic(std::string_view line) {
     diagnostics_(line);
     return;
   }
-  std::fprintf(stderr, "orv player: %.*s\n", static_cast<int>(line.size()), line.data());
+  orv::diagnosticLine(text::utf8ToUtf16(line));
 }
 
 void Player::fsCommand(std::u16string_view command, std::u16string_view args) {
