@@ -38,6 +38,8 @@ class MovieEngine {
   virtual bool setBase(const std::u16string& url) = 0;
   virtual bool setBackgroundColor(std::uint32_t rgb) = 0;
   virtual bool setFlashVars(const std::u16string& flashVars) = 0;
+  // Transparent mode: the background stays clear, for per-pixel alpha.
+  virtual void setTransparent(bool on) = 0;
 
   virtual bool setVariable(const std::u16string& name, const std::u16string& value) = 0;
   virtual bool getVariable(const std::u16string& name, std::u16string& value) = 0;
@@ -61,8 +63,8 @@ class MovieEngine {
   virtual void mouseButton(MouseButton button, bool down, std::int32_t x, std::int32_t y) = 0;
   // True while the pointer is over something clickable (a button).
   virtual bool isOverButton() const = 0;
-  virtual void key(std::uint32_t virtualKey, bool down) = 0;
-  virtual void character(char16_t unit) = 0;
+  // A key by its virtual-key code, with the character it typed (0: none).
+  virtual void key(std::uint32_t virtualKey, char16_t character, bool down) = 0;
   virtual void focus(bool focused) = 0;
 };
 

@@ -48,6 +48,7 @@ bool isPlayerWindow(HWND window) {
 
 PlayerWindow::PlayerWindow(std::unique_ptr<MovieEngine> engine, bool transparent, HWND parent)
     : engine_(std::move(engine)), transparent_(transparent), parent_(parent) {
+  engine_->setTransparent(transparent_);
   engine_->setExternalCallHandler(
       [this](const std::u16string& request) { return raiseExternalCall(request); });
 }
@@ -133,12 +134,13 @@ LRESULT PlayerWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETDLGCODE:
       return DLGC_WANTALLKEYS | DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_WANTTAB;
     case WM_KEYDOWN:
+      onKeyDown(wParam);
+      return 0;
     case WM_KEYUP:
-      engine_->key(static_cast<std::uint32_t>(wParam), message == WM_KEYDOWN);
+      engine_->key(static_cast<std::uint32_t>(wParam), 0, false);
       return 0;
     case WM_CHAR:
-      engine_->character(static_cast<char16_t>(wParam));
-      return 0;
+      return 0;  // taken together with its key press
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
       engine_->focus(message == WM_SETFOCUS);
@@ -185,6 +187,18 @@ bool PlayerWindow::onMouse(UINT message, LPARAM lParam) {
     default:
       return false;
   }
+}
+
+void PlayerWindow::onKeyDown(WPARAM virtualKey) {
+  // The message loop translated the key press before dispatching it, so the
+  // character it typed, if any, is already waiting; the movie gets both as
+  // one key event.
+  MSG typed;
+  char16_t character = 0;
+  if (PeekMessageW(&typed, window_, WM_CHAR, WM_CHAR, PM_REMOVE)) {
+    character = static_cast<char16_t>(typed.wParam);
+  }
+  engine_->key(static_cast<std::uint32_t>(virtualKey), character, true);
 }
 
 std::u16string PlayerWindow::raiseExternalCall(const std::u16string& request) {

@@ -54,6 +54,7 @@ class PlayerWindow {
   void present();
   void onPaint();
   bool onMouse(UINT message, LPARAM lParam);
+  void onKeyDown(WPARAM virtualKey);
 
   std::unique_ptr<MovieEngine> engine_;
   bool transparent_;
