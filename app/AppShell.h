@@ -8,16 +8,15 @@
 #include <vector>
 
 #include "bridge/HostEnvironment.h"
+#include "forms/Form.h"
 #include "forms/FormApplication.h"
 #include "platform/win32/WindowsPlayerHost.h"
 #include "project/ProjectSettings.h"
 
 struct ITaskbarList;
 struct ISpVoice;
-
 namespace orv {
 
-class Form;
 
 // The application: it finds and reads the project, loads the player, asks
 // for the start-up password, owns the temporary folder and the forms of the
