@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "player/display/ActionQueue.h"
+#include "player/display/ScriptEngine.h"
+
+namespace orv::text {
+class DeviceFont;
+}
+
+namespace orv::display {
+
+class DisplayObject;
+
+// The services of the player that every object on its stage shares.
+struct DisplayContext {
+  ActionQueue actions;
+  ScriptEngine* scripts = nullptr;  // null until a script engine is joined
+  const text::DeviceFont* deviceFont = nullptr;
+  // Objects taken off the stage this frame: kept until their unload events
+  // have run, then destroyed.
+  std::vector<std::unique_ptr<DisplayObject>> removed;
+};
+
+}  // namespace orv::display

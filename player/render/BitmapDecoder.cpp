@@ -1,0 +1,138 @@
+#include "player/render/BitmapDecoder.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <stb/stb_image.h>
+
+namespace orv::render {
+
+namespace {
+
+bool sizeAcceptable(int64_t width, int64_t height) {
+  return width > 0 && height > 0 && width <= kMaxBitmapSide && height <= kMaxBitmapSide &&
+         width * height <= kMaxBitmapPixels;
+}
+
+DecodedBitmap failure(std::string message) { return {std::nullopt, std::move(message)}; }
+
+Bitmap allocate(int width, int height) {
+  Bitmap b;
+  b.width = width;
+  b.height = height;
+  b.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+  return b;
+}
+
+// Premultiplied input may still claim a colour brighter than its alpha;
+// clamping keeps it a valid premultiplied pixel.
+Pixel validPremultiplied(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+  return packPixel(std::min(r, a), std::min(g, a), std::min(b, a), a);
+}
+
+}  // namespace
+
+DecodedBitmap decodeImage(std::span<const uint8_t> data) {
+  if (data.size() >= 4 && data[0] == 0xFF && data[1] == 0xD9 && data[2] == 0xFF && data[3] == 0xD8)
+    data = data.subspan(4);
+  if (data.size() > static_cast<size_t>(INT32_MAX)) return failure("image data too large");
+  const auto* bytes = data.data();
+  const int length = static_cast<int>(data.size());
+  int width = 0, height = 0, channels = 0;
+  if (!stbi_info_from_memory(bytes, length, &width, &height, &channels))
+    return failure(std::string("unreadable image: ") + stbi_failure_reason());
+  if (!sizeAcceptable(width, height)) return failure("image too large");
+  stbi_uc* pixels = stbi_load_from_memory(bytes, length, &width, &height, &channels, 4);
+  if (!pixels) return failure(std::string("undecodable image: ") + stbi_failure_reason());
+  Bitmap bitmap = allocate(width, height);
+  const size_t count = bitmap.pixels.size();
+  for (size_t i = 0; i < count; ++i) {
+    const stbi_uc* p = pixels + i * 4;
+    bitmap.pixels[i] = premultiply({p[0], p[1], p[2], p[3]});
+  }
+  stbi_image_free(pixels);
+  return {std::move(bitmap), {}};
+}
+
+DecodedBitmap decodeJpegWithTables(std::span<const uint8_t> tables, std::span<const uint8_t> data) {
+  // One stream: the tables without their end marker, the data without its
+  // start marker.
+  auto strip = [](std::span<const uint8_t> s) {
+    if (s.size() >= 4 && s[0] == 0xFF && s[1] == 0xD9 && s[2] == 0xFF && s[3] == 0xD8) s = s.subspan(4);
+    return s;
+  };
+  tables = strip(tables);
+  data = strip(data);
+  if (tables.size() >= 2 && tables[tables.size() - 2] == 0xFF && tables.back() == 0xD9)
+    tables = tables.first(tables.size() - 2);
+  if (data.size() >= 2 && data[0] == 0xFF && data[1] == 0xD8 && !tables.empty()) data = data.subspan(2);
+  std::vector<uint8_t> joined(tables.begin(), tables.end());
+  joined.insert(joined.end(), data.begin(), data.end());
+  return decodeImage(joined);
+}
+
+bool applyAlphaPlane(Bitmap& bitmap, std::span<const uint8_t> alpha) {
+  if (alpha.size() < bitmap.pixels.size()) return false;
+  for (size_t i = 0; i < bitmap.pixels.size(); ++i) {
+    const Pixel p = bitmap.pixels[i];
+    const uint32_t a = alpha[i];
+    bitmap.pixels[i] = validPremultiplied(mulDiv255(pixelR(p), a), mulDiv255(pixelG(p), a),
+                                          mulDiv255(pixelB(p), a), mulDiv255(pixelA(p), a));
+  }
+  return true;
+}
+
+DecodedBitmap decodeLossless(LosslessFormat format, int width, int height, int colorTableSize,
+                             bool hasAlpha, std::span<const uint8_t> data) {
+  if (!sizeAcceptable(width, height)) return failure("bitmap size out of range");
+  const size_t w = static_cast<size_t>(width), h = static_cast<size_t>(height);
+  auto paddedRow = [](size_t bytes) { return (bytes + 3) & ~size_t{3}; };
+  switch (format) {
+    case LosslessFormat::ColorMapped8: {
+      if (colorTableSize < 1 || colorTableSize > 256) return failure("bad colour table size");
+      const size_t entrySize = hasAlpha ? 4 : 3;
+      const size_t tableBytes = static_cast<size_t>(colorTableSize) * entrySize;
+      const size_t rowBytes = paddedRow(w);
+      if (data.size() < tableBytes + rowBytes * h) return failure("colour-mapped bitmap data too short");
+      Pixel table[256] = {};  // indices past the table's end read transparent
+      for (size_t i = 0; i < static_cast<size_t>(colorTableSize); ++i) {
+        const uint8_t* e = data.data() + i * entrySize;
+        table[i] = hasAlpha ? validPremultiplied(e[0], e[1], e[2], e[3]) : packPixel(e[0], e[1], e[2], 255);
+      }
+      Bitmap bitmap = allocate(width, height);
+      for (size_t y = 0; y < h; ++y) {
+        const uint8_t* row = data.data() + tableBytes + y * rowBytes;
+        for (size_t x = 0; x < w; ++x) bitmap.pixels[y * w + x] = table[row[x]];
+      }
+      return {std::move(bitmap), {}};
+    }
+    case LosslessFormat::Rgb15: {
+      if (hasAlpha) return failure("15-bit bitmaps carry no alpha");
+      const size_t rowBytes = paddedRow(w * 2);
+      if (data.size() < rowBytes * h) return failure("15-bit bitmap data too short");
+      Bitmap bitmap = allocate(width, height);
+      auto expand = [](uint32_t five) { return (five << 3) | (five >> 2); };
+      for (size_t y = 0; y < h; ++y) {
+        const uint8_t* row = data.data() + y * rowBytes;
+        for (size_t x = 0; x < w; ++x) {
+          const uint32_t v = (static_cast<uint32_t>(row[x * 2]) << 8) | row[x * 2 + 1];
+          bitmap.pixels[y * w + x] =
+              packPixel(expand((v >> 10) & 31), expand((v >> 5) & 31), expand(v & 31), 255);
+        }
+      }
+      return {std::move(bitmap), {}};
+    }
+    case LosslessFormat::Rgb32: {
+      if (data.size() < w * h * 4) return failure("32-bit bitmap data too short");
+      Bitmap bitmap = allocate(width, height);
+      for (size_t i = 0; i < w * h; ++i) {
+        const uint8_t* p = data.data() + i * 4;
+        bitmap.pixels[i] = hasAlpha ? validPremultiplied(p[1], p[2], p[3], p[0]) : packPixel(p[1], p[2], p[3], 255);
+      }
+      return {std::move(bitmap), {}};
+    }
+  }
+  return failure("unknown lossless bitmap format");
+}
+
+}  // namespace orv::render

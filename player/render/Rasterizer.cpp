@@ -1,0 +1,197 @@
+#include "player/render/Rasterizer.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+namespace orv::render {
+
+void Rasterizer::fill(const std::vector<Segment>& segments, FillRule rule, const IntRect& clip,
+                      CoverageSink& sink) {
+  if (segments.empty()) return;
+  IntRect area = clip;
+  {
+    float minX = segments[0].from.x, maxX = minX, minY = segments[0].from.y, maxY = minY;
+    for (const Segment& s : segments) {
+      minX = std::min({minX, s.from.x, s.to.x});
+      maxX = std::max({maxX, s.from.x, s.to.x});
+      minY = std::min({minY, s.from.y, s.to.y});
+      maxY = std::max({maxY, s.from.y, s.to.y});
+    }
+    auto clampInt = [](float v) {
+      return static_cast<int>(std::clamp(v, static_cast<float>(INT_MIN / 2),
+                                         static_cast<float>(INT_MAX / 2)));
+    };
+    const IntRect touched{clampInt(std::floor(minX)), clampInt(std::floor(minY)),
+                          clampInt(std::floor(maxX)) + 1, clampInt(std::floor(maxY)) + 1};
+    area = clip.intersect(touched);
+  }
+  if (area.empty()) return;
+
+  width_ = area.width();
+  height_ = area.height();
+  stride_ = width_ + 2;
+  const size_t cellCount = static_cast<size_t>(stride_) * static_cast<size_t>(height_);
+  if (cells_.size() < cellCount) cells_.resize(cellCount, 0.0f);
+  rowMin_.assign(static_cast<size_t>(height_), INT_MAX);
+  rowMax_.assign(static_cast<size_t>(height_), -1);
+  if (coverage_.size() < static_cast<size_t>(stride_)) coverage_.resize(static_cast<size_t>(stride_));
+
+  const Point origin{static_cast<float>(area.left), static_cast<float>(area.top)};
+  for (const Segment& s : segments) addClipped(s.from - origin, s.to - origin);
+
+  for (int y = 0; y < height_; ++y) {
+    const int first = rowMin_[static_cast<size_t>(y)];
+    if (first == INT_MAX) continue;
+    const int last = std::min(rowMax_[static_cast<size_t>(y)], width_ - 1);
+    if (last >= first) {
+      integrateRow(y, rule);
+      sink.span(area.top + y, area.left + first, last - first + 1, coverage_.data() + first);
+    }
+    float* row = cells_.data() + static_cast<size_t>(y) * static_cast<size_t>(stride_);
+    std::memset(row + first, 0, sizeof(float) * static_cast<size_t>(rowMax_[static_cast<size_t>(y)] - first + 1));
+  }
+}
+
+// Keeps the part inside 0 <= y <= height; parts left or right of the area are
+// pressed onto its left or right border, where they still carry the winding
+// that the pixels to their right see.
+void Rasterizer::addClipped(Point from, Point to) {
+  const float h = static_cast<float>(height_);
+  if ((from.y <= 0 && to.y <= 0) || (from.y >= h && to.y >= h)) return;
+  auto atY = [](Point p, Point q, float y) {
+    const float t = (y - p.y) / (q.y - p.y);
+    return Point{p.x + (q.x - p.x) * t, y};
+  };
+  if (from.y < 0) from = atY(from, to, 0);
+  else if (from.y > h) from = atY(from, to, h);
+  if (to.y < 0) to = atY(to, from, 0);
+  else if (to.y > h) to = atY(to, from, h);
+
+  const float w = static_cast<float>(width_);
+  // Split where the segment crosses x = 0 and x = width.
+  float cuts[2];
+  int cutCount = 0;
+  for (float border : {0.0f, w}) {
+    if ((from.x < border) != (to.x < border) && from.x != to.x) {
+      const float t = (border - from.x) / (to.x - from.x);
+      if (t > 0 && t < 1) cuts[cutCount++] = t;
+    }
+  }
+  if (cutCount == 2 && cuts[0] > cuts[1]) std::swap(cuts[0], cuts[1]);
+  auto pointAt = [&](float t) {
+    return Point{from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t};
+  };
+  Point previous = from;
+  for (int i = 0; i < cutCount; ++i) {
+    const Point p = pointAt(cuts[i]);
+    addInside(previous, p);
+    previous = p;
+  }
+  addInside(previous, to);
+}
+
+void Rasterizer::addInside(Point from, Point to) {
+  const float w = static_cast<float>(width_);
+  from.x = std::clamp(from.x, 0.0f, w);
+  to.x = std::clamp(to.x, 0.0f, w);
+  from.y = std::clamp(from.y, 0.0f, static_cast<float>(height_));
+  to.y = std::clamp(to.y, 0.0f, static_cast<float>(height_));
+  accumulate(from, to);
+}
+
+void Rasterizer::accumulate(Point from, Point to) {
+  if (from.y == to.y) return;
+  float direction = 1;
+  if (from.y > to.y) {
+    std::swap(from, to);
+    direction = -1;
+  }
+  const float dxdy = (to.x - from.x) / (to.y - from.y);
+  float x = from.x;
+  const int yStart = static_cast<int>(from.y);
+  const int yEnd = std::min(height_, static_cast<int>(std::ceil(to.y)));
+  for (int y = yStart; y < yEnd; ++y) {
+    const float dy = std::min(static_cast<float>(y + 1), to.y) - std::max(static_cast<float>(y), from.y);
+    const float xNext = std::clamp(x + dxdy * dy, 0.0f, static_cast<float>(width_));
+    const float d = dy * direction;
+    const float xa = std::min(x, xNext), xb = std::max(x, xNext);
+    const float xaFloor = std::floor(xa);
+    const int x0 = static_cast<int>(xaFloor);
+    const float xbCeil = std::ceil(xb);
+    const int x1 = static_cast<int>(xbCeil);
+    float* row = cells_.data() + static_cast<size_t>(y) * static_cast<size_t>(stride_);
+    if (x1 <= x0 + 1) {
+      // Within one cell: the part of the cell right of the segment's mean x
+      // is covered; the rest belongs to the cells beyond.
+      const float mid = 0.5f * (x + xNext) - xaFloor;
+      row[x0] += d - d * mid;
+      row[x0 + 1] += d * mid;
+    } else {
+      // Across several cells: the covered area grows quadratically in the
+      // first and last cell and linearly in between.
+      const float s = 1.0f / (xb - xa);
+      const float x0f = xa - xaFloor;
+      const float a0 = 0.5f * s * (1 - x0f) * (1 - x0f);
+      const float x1f = xb - xbCeil + 1;
+      const float aLast = 0.5f * s * x1f * x1f;
+      row[x0] += d * a0;
+      if (x1 == x0 + 2) {
+        row[x0 + 1] += d * (1 - a0 - aLast);
+      } else {
+        const float a1 = s * (1.5f - x0f);
+        row[x0 + 1] += d * (a1 - a0);
+        for (int xi = x0 + 2; xi < x1 - 1; ++xi) row[xi] += d * s;
+        const float a2 = a1 + static_cast<float>(x1 - x0 - 3) * s;
+        row[x1 - 1] += d * (1 - a2 - aLast);
+      }
+      row[x1] += d * aLast;
+    }
+    const size_t r = static_cast<size_t>(y);
+    rowMin_[r] = std::min(rowMin_[r], x0);
+    rowMax_[r] = std::max(rowMax_[r], std::max(x1, x0 + 1));
+    x = xNext;
+  }
+}
+
+void Rasterizer::integrateRow(int y, FillRule rule) {
+  const size_t r = static_cast<size_t>(y);
+  const int first = rowMin_[r];
+  const int last = std::min(rowMax_[r], width_ - 1);
+  const float* row = cells_.data() + r * static_cast<size_t>(stride_);
+  uint8_t* out = coverage_.data();
+  float sum = 0;
+  // One loop per rule and mode keeps each loop free of branches.
+  if (antialias_) {
+    if (rule == FillRule::NonZero) {
+      for (int x = first; x <= last; ++x) {
+        sum += row[x];
+        out[x] = static_cast<uint8_t>(std::min(std::fabs(sum), 1.0f) * 255.0f + 0.5f);
+      }
+    } else {
+      for (int x = first; x <= last; ++x) {
+        sum += row[x];
+        const float f = std::fabs(sum);
+        const float folded = f - 2.0f * std::floor(f * 0.5f);  // 0..2
+        out[x] = static_cast<uint8_t>((1.0f - std::fabs(1.0f - folded)) * 255.0f + 0.5f);
+      }
+    }
+  } else {
+    if (rule == FillRule::NonZero) {
+      for (int x = first; x <= last; ++x) {
+        sum += row[x];
+        out[x] = static_cast<uint8_t>(-static_cast<int>(std::fabs(sum) >= 0.5f));
+      }
+    } else {
+      for (int x = first; x <= last; ++x) {
+        sum += row[x];
+        const float f = std::fabs(sum);
+        const float folded = f - 2.0f * std::floor(f * 0.5f);
+        out[x] = static_cast<uint8_t>(-static_cast<int>(std::fabs(1.0f - folded) <= 0.5f));
+      }
+    }
+  }
+}
+
+}  // namespace orv::render

@@ -1,0 +1,81 @@
+#include "player/text/TextLayout.h"
+
+namespace orv::text {
+
+namespace {
+
+// The code points of UTF-16 text; an unpaired surrogate reads as U+FFFD.
+std::vector<char32_t> codePoints(std::u16string_view text) {
+  std::vector<char32_t> out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t unit = text[i];
+    if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+        text[i + 1] < 0xE000) {
+      out.push_back(0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+      ++i;
+    } else if (unit >= 0xD800 && unit < 0xE000) {
+      out.push_back(0xFFFD);
+    } else {
+      out.push_back(unit);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+TextBlock layoutText(const DeviceFont& font, std::u16string_view text, const TextFormat& format,
+                     float boxWidth) {
+  TextBlock block;
+  const std::vector<char32_t> chars = codePoints(text);
+  const float lineHeight = (font.ascent() + font.descent() + font.lineGap()) * format.size;
+  float baseline = font.ascent() * format.size;
+  size_t lineStart = block.glyphs.size();
+  float pen = 0;
+  char32_t previous = 0;
+
+  auto endLine = [&] {
+    block.width = std::max(block.width, pen);
+    float shift = 0;
+    if (format.align == TextAlign::Center) shift = (boxWidth - pen) / 2;
+    else if (format.align == TextAlign::Right) shift = boxWidth - pen;
+    for (size_t i = lineStart; i < block.glyphs.size(); ++i) block.glyphs[i].origin.x += shift;
+    block.height = baseline + font.descent() * format.size;
+    baseline += lineHeight;
+    lineStart = block.glyphs.size();
+    pen = 0;
+    previous = 0;
+  };
+
+  for (size_t i = 0; i < chars.size(); ++i) {
+    const char32_t c = chars[i];
+    if (c == U'\r' || c == U'\n') {
+      if (c == U'\r' && i + 1 < chars.size() && chars[i + 1] == U'\n') ++i;
+      endLine();
+      continue;
+    }
+    if (previous) pen += font.kerning(previous, c) * format.size;
+    block.glyphs.push_back({c, {pen, baseline}});
+    pen += font.advance(c) * format.size;
+    previous = c;
+  }
+  endLine();
+  return block;
+}
+
+void drawText(render::Renderer& renderer, const DeviceFont& font, const TextBlock& block,
+              const TextFormat& format, const render::Matrix& toDevice,
+              const render::ColorTransform& transform) {
+  const render::Paint paint = render::Paint::solid(format.color);
+  for (const PlacedGlyph& glyph : block.glyphs) {
+    const render::Path& outline = font.outline(glyph.codePoint);
+    if (outline.empty()) continue;
+    const render::Matrix placement = toDevice *
+                                     render::Matrix::translation(glyph.origin.x, glyph.origin.y) *
+                                     render::Matrix::scaling(format.size, format.size);
+    renderer.fillPath(outline, placement, paint, render::FillRule::NonZero, transform);
+  }
+}
+
+}  // namespace orv::text

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "player/render/Renderer.h"
+#include "tests/native/render/Reference.h"
+
+namespace orv::render {
+namespace {
+
+using reference::pixelNear;
+
+constexpr Rgba kRed{255, 0, 0, 255};
+constexpr Rgba kBlue{0, 0, 255, 255};
+
+Path rect(float x, float y, float w, float h) {
+  Path p;
+  p.addRect(x, y, w, h);
+  return p;
+}
+
+struct Scene {
+  Surface surface{16, 16};
+  Renderer renderer{surface};
+  Scene() { surface.clear(kBlue); }
+  void mask(const Path& path, Rgba paint = kRed) {
+    renderer.beginMask();
+    renderer.fillPath(path, Matrix{}, Paint::solid(paint));
+    renderer.endMask();
+  }
+  void content() { renderer.fillPath(rect(0, 0, 16, 16), Matrix{}, Paint::solid(kRed)); }
+};
+
+TEST(Mask, ContentShowsOnlyWhereTheMaskCovers) {
+  Scene scene;
+  scene.mask(rect(4, 4, 8.5f, 8));
+  scene.content();
+  const Surface& s = scene.surface;
+  EXPECT_TRUE(pixelNear(s.at(5, 5), kRed, 0));
+  EXPECT_TRUE(pixelNear(s.at(3, 5), kBlue, 0));
+  EXPECT_TRUE(pixelNear(s.at(5, 12), kBlue, 0));
+  // The mask's anti-aliased edge lets half the content through.
+  EXPECT_TRUE(pixelNear(s.at(12, 5), {128, 0, 127, 255}, 2));
+}
+
+TEST(Mask, ShapeNotPaintDecidesTheMask) {
+  Scene scene;
+  scene.mask(rect(4, 4, 8, 8), {0, 0, 0, 0});
+  scene.content();
+  EXPECT_TRUE(pixelNear(scene.surface.at(5, 5), kRed, 0));
+  EXPECT_TRUE(pixelNear(scene.surface.at(2, 2), kBlue, 0));
+}
+
+TEST(Mask, NestedMasksIntersectAndPoppingRestoresTheOuterOne) {
+  Scene scene;
+  scene.mask(rect(0, 0, 10, 16));
+  scene.mask(rect(6, 0, 10, 16));
+  scene.content();
+  EXPECT_TRUE(pixelNear(scene.surface.at(8, 8), kRed, 0));
+  EXPECT_TRUE(pixelNear(scene.surface.at(4, 8), kBlue, 0));
+  EXPECT_TRUE(pixelNear(scene.surface.at(12, 8), kBlue, 0));
+  scene.renderer.popMask();
+  scene.content();
+  EXPECT_TRUE(pixelNear(scene.surface.at(4, 8), kRed, 0));
+  EXPECT_TRUE(pixelNear(scene.surface.at(12, 8), kBlue, 0));
+  scene.renderer.popMask();
+  EXPECT_EQ(scene.renderer.maskDepth(), 0u);
+  scene.content();
+  EXPECT_TRUE(pixelNear(scene.surface.at(12, 8), kRed, 0));
+}
+
+TEST(Mask, MaskBuiltInsideAnotherIsClippedByIt) {
+  Scene scene;
+  scene.mask(rect(0, 0, 8, 16));
+  // Drawn while the first mask is in force: only its left half counts.
+  scene.mask(rect(4, 0, 12, 16));
+  scene.renderer.popMask();
+  scene.renderer.popMask();
+  scene.mask(rect(0, 0, 16, 16));
+  scene.content();
+  EXPECT_TRUE(pixelNear(scene.surface.at(12, 8), kRed, 0));  // reused buffers start empty
+}
+
+TEST(Mask, EmptyMaskHidesEverything) {
+  Scene scene;
+  scene.renderer.beginMask();
+  scene.renderer.endMask();
+  scene.content();
+  EXPECT_TRUE(pixelNear(scene.surface.at(8, 8), kBlue, 0));
+  scene.renderer.popMask();
+  scene.renderer.popMask();  // one too many: harmless
+}
+
+}  // namespace
+}  // namespace orv::render
