@@ -223,6 +223,23 @@ TEST_F(WindowProc, DraggingWithTheLeftButtonMovesTheForm) {
   EXPECT_TRUE(app.host.playerMessages.empty()) << "drag clicks do not reach the movie";
 }
 
+TEST_F(WindowProc, DragWithASentButtonKeepsTheMouseUntilTheRelease) {
+  FormDefinition definition = plainDefinition();
+  definition.windowStyle = 5;
+  Form& form = openMain(definition);
+  HWND player = playerOf(form);
+  form.enableDrag();
+  SendMessageW(player, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+  EXPECT_EQ(GetCapture(), player) << "the moves and the release come back to the player";
+  SendMessageW(player, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(15, 12));
+  EXPECT_EQ(form.getX(), 55);
+  EXPECT_EQ(form.getY(), 62);
+  SendMessageW(player, WM_LBUTTONUP, 0, MAKELPARAM(15, 12));
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_EQ(app.host.playerMessages,
+            (std::vector<std::string>{"WM_LBUTTONDOWN", "WM_LBUTTONUP"}));
+}
+
 TEST_F(WindowProc, FlashCallsFromThePlayerAreAnswered) {
   Form& form = openMain();
   const std::u16string request =
