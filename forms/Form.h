@@ -216,6 +216,8 @@ class Form final : public FormBase {
   void onClose();
   bool onFlashCall(LPARAM lParam);
   bool onClosingKey(WPARAM key);
+  void onKeyDown(WPARAM key);
+  void hideFormWindow();
   LRESULT onButtonDown(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT onButtonUp(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   std::int32_t buttonMode(UINT message) const;

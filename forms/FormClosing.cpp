@@ -112,7 +112,7 @@ void Form::runFadeThread() {
           // Back at full alpha for a later showing, but hidden.
           alpha = alpha_;
           outDone = true;
-          ShowWindow(formWindow_, SW_HIDE);
+          hideFormWindow();
         }
         currentAlpha_ = alpha;
         applyAlpha(alpha);
@@ -128,14 +128,21 @@ void Form::runFadeThread() {
   }
 }
 
+// The host window of a transparent form shows nothing: its player popup is
+// what the user sees, so it is hidden with the host.
+void Form::hideFormWindow() {
+  ShowWindow(formWindow_, SW_HIDE);
+  if (transparent_ && playerWindow_) ShowWindow(playerWindow_, SW_HIDE);
+}
+
 void Form::requestClose() {
   if (!isMainForm()) {
-    ShowWindow(formWindow_, SW_HIDE);
+    hideFormWindow();
   } else if (fadeOut_) {
     closeRequested_ = true;
   } else {
     finished_ = true;
-    ShowWindow(formWindow_, SW_HIDE);
+    hideFormWindow();
   }
 }
 
@@ -144,7 +151,7 @@ bool Form::close() {
     requestClose();
     return true;
   }
-  ShowWindow(formWindow_, SW_HIDE);
+  hideFormWindow();
   application_.registry().removeForm(id_);
   destroyWindows();
   return true;

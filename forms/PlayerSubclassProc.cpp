@@ -73,7 +73,7 @@ LRESULT Form::handlePlayerMessage(HWND window, UINT message, WPARAM wParam, LPAR
     case WM_ERASEBKGND:
       return 1;
     case WM_KEYDOWN:
-      if (wParam == VK_ESCAPE && escapeCloses_) requestClose();
+      onKeyDown(wParam);
       break;
     case WM_SYSKEYDOWN:
       if (onClosingKey(wParam)) return 0;

@@ -223,6 +223,22 @@ TEST(Transparent, HostWindowIsInvisibleAndThePlayerFollowsIt) {
   EXPECT_EQ(app.host.lastAlpha, 44);
 }
 
+TEST(Transparent, ClosingASecondaryFormHidesWhatShowsIt) {
+  TestApplication app;
+  FormDefinition main = plainDefinition();
+  ASSERT_NE(app.open(main), nullptr);
+  FormDefinition definition = plainDefinition();
+  definition.name = u"overlay";
+  definition.formType = 3;
+  Form* form = app.open(definition);
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(IsWindowVisible(playerOf(*form)));
+  SendMessageW(playerOf(*form), WM_KEYDOWN, VK_ESCAPE, 0);
+  EXPECT_FALSE(IsWindowVisible(playerOf(*form)));
+  form->show();
+  EXPECT_TRUE(IsWindowVisible(playerOf(*form)));
+}
+
 TEST(Transparent, FailsWithoutLayeredSupport) {
   TestApplication app;
   app.host.transparencyAvailable = false;
