@@ -1,7 +1,9 @@
 // The fade thread, hiding, showing, closing and destroying a form.
+// The multimedia header needs the window system's first.
+// clang-format off
 #include "forms/Form.h"
-
 #include <mmsystem.h>
+// clang-format on
 
 #include "bridge/ModuleRegistry.h"
 #include "forms/WindowMap.h"
