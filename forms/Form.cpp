@@ -186,7 +186,9 @@ bool Form::createOpaqueWindows(const FormDefinition& definition) {
       applyAlpha(0);
       currentAlpha_ = 0;
     } else {
+      // Shown at its alpha, which is where a fade-out starts from.
       applyAlpha(alpha_);
+      currentAlpha_ = alpha_;
     }
   }
   if ((flags_ & formflag::kShapedWindow) && !loadShapeOfDefinition(definition)) return false;

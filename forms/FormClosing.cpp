@@ -1,8 +1,9 @@
 // The fade thread, hiding, showing, closing and destroying a form.
+#include "forms/Form.h"
+
 #include <mmsystem.h>
 
 #include "bridge/ModuleRegistry.h"
-#include "forms/Form.h"
 #include "forms/WindowMap.h"
 
 namespace orv {

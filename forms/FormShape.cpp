@@ -196,6 +196,7 @@ bool Form::createTransparentWindows() {
   if (alpha_ < 0) alpha_ = 0;
   if (alpha_ > 255) alpha_ = 255;
   applyAlpha(alpha_);
+  if (!fadeIn_) currentAlpha_ = alpha_;
   SetFocus(formWindow_);
   return true;
 }

@@ -1,6 +1,4 @@
 // The class window procedure of every form window.
-#include <shellapi.h>
-
 #include "bridge/ModuleRegistry.h"
 #include "forms/Form.h"
 #include "forms/FormFlags.h"
