@@ -101,10 +101,19 @@ void MovieClip::enterFirstFrame() {
   queueEvent(swf::ClipEvent::Load);
 }
 
+// Children that were already there run their frame before their parent's
+// next frame, as in the player; children the parent's frame places then
+// enter their first frame after it.
 void MovieClip::advanceFrame() {
   if (currentFrame_ == 0) {
     enterFirstFrame();
   } else {
+    std::vector<DisplayObject*> existing;
+    for (auto& [depth, child] : children_) existing.push_back(child.get());
+    for (auto* child : existing) {
+      // A sibling's removal in this tick is seen through the list itself.
+      if (childAtDepth(child->depth()) == child) child->advanceFrame();
+    }
     queueEvent(swf::ClipEvent::EnterFrame);
     if (playing_ && totalFrames() > 1) {
       if (currentFrame_ >= totalFrames()) {
@@ -115,9 +124,11 @@ void MovieClip::advanceFrame() {
       }
     }
   }
-  std::vector<DisplayObject*> children;
-  for (auto& [depth, child] : children_) children.push_back(child.get());
-  for (auto* child : children) child->advanceFrame();
+  std::vector<MovieClip*> fresh;
+  for (auto& [depth, child] : children_)
+    if (child->kind() == Kind::MovieClip && static_cast<MovieClip&>(*child).currentFrame_ == 0)
+      fresh.push_back(static_cast<MovieClip*>(child.get()));
+  for (auto* clip : fresh) clip->advanceFrame();
 }
 
 bool MovieClip::enterPendingFrames() {

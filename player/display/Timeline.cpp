@@ -42,7 +42,10 @@ Timeline Timeline::build(const std::vector<swf::Tag>& tags, uint16_t declaredFra
     }
   }
   if (pending) timeline.frames_.push_back(std::move(current));
-  while (timeline.frames_.size() < std::max<size_t>(declaredFrames, 1)) timeline.frames_.emplace_back();
+  // The frames in the stream count, not the declared number: a movie that
+  // declares more frames than it holds loops over the ones it has.
+  (void)declaredFrames;
+  if (timeline.frames_.empty()) timeline.frames_.emplace_back();
   return timeline;
 }
 
