@@ -4,6 +4,7 @@
 
 #include "player/display/ButtonObject.h"
 #include "player/display/EditText.h"
+#include "player/display/Names.h"
 #include "player/display/ShapeHitTest.h"
 #include "player/display/ShapeObject.h"
 #include "player/display/StaticText.h"
@@ -33,15 +34,6 @@ bool hasEvent(const DisplayObject& object, uint32_t event) {
 
 int toScriptDepth(uint16_t fileDepth) {
   return static_cast<int>(fileDepth) - DisplayObject::kTimelineDepthOffset;
-}
-
-char16_t lower(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c - u'A' + u'a') : c; }
-
-bool sameName(std::u16string_view a, std::u16string_view b, bool caseSensitive) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (caseSensitive ? a[i] != b[i] : lower(a[i]) != lower(b[i])) return false;
-  return true;
 }
 
 }  // namespace

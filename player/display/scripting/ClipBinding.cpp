@@ -5,6 +5,7 @@
 
 #include "player/display/EditText.h"
 #include "player/display/MovieClip.h"
+#include "player/display/Names.h"
 #include "player/display/Player.h"
 #include "player/display/scripting/Avm1Engine.h"
 
@@ -52,17 +53,7 @@ avm1::ClipHost* ClipBinding::childByName(std::u16string_view name, bool caseSens
   if (!c) return nullptr;
   for (const auto& [depth, child] : c->children()) {
     if (!Avm1Engine::scriptable(*child)) continue;
-    const auto& own = child->name();
-    bool same = own.size() == name.size();
-    for (size_t i = 0; same && i < own.size(); ++i) {
-      char16_t a = own[i], b = name[i];
-      if (!caseSensitive) {
-        if (a >= u'A' && a <= u'Z') a = char16_t(a + 32);
-        if (b >= u'A' && b <= u'Z') b = char16_t(b + 32);
-      }
-      same = a == b;
-    }
-    if (same) return engine_.bindingFor(child.get());
+    if (sameName(child->name(), name, caseSensitive)) return engine_.bindingFor(child.get());
   }
   return nullptr;
 }
