@@ -1,6 +1,7 @@
 #include "player/display/MovieClip.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "player/display/ButtonObject.h"
 #include "player/display/EditText.h"
@@ -73,12 +74,7 @@ std::unique_ptr<MovieClip> MovieClip::createRoot(DisplayContext& context,
                                                  int level) {
   const Timeline& timeline = movie->timeline;
   auto root = std::make_unique<MovieClip>(context, std::move(movie), 0, timeline);
-  root->level_ = level;
-  root->setName(u"_level" + [&] {
-    std::u16string digits;
-    for (char c : std::to_string(level)) digits.push_back(static_cast<char16_t>(c));
-    return digits;
-  }());
+  root->level_ = level;  // a root's _name is empty; scripts name it by its level
   return root;
 }
 
@@ -136,8 +132,13 @@ bool MovieClip::enterPendingFrames() {
   return entered;
 }
 
+// Frame 0 goes nowhere; frames before the first go to the first, frames
+// after the last to the last. The lowest integer wraps round to the end, as
+// the player's own frame arithmetic does.
 void MovieClip::gotoFrame(int frame, bool play) {
   playing_ = play;
+  if (frame == 0) return;
+  if (frame == std::numeric_limits<int>::min()) frame = totalFrames();
   frame = std::clamp(frame, 1, totalFrames());
   if (frame == currentFrame_) return;
   if (frame == currentFrame_ + 1) {
@@ -189,10 +190,19 @@ void MovieClip::queueFrameScripts(int frame) {
   }
 }
 
-DisplayObject* MovieClip::createFromTimeline(uint16_t characterId, int depth, int frame) {
+DisplayObject* MovieClip::createFromTimeline(uint16_t characterId, int depth, int frame,
+                                             const std::optional<std::u16string>& name) {
   auto object = createObject(context(), movieShared(), characterId);
   if (!object) return nullptr;
   object->setPlacedFrame(frame);
+  const auto kind = object->kind();
+  if (name) {
+    object->setName(*name);
+  } else if (kind == Kind::MovieClip || kind == Kind::Button || kind == Kind::EditText) {
+    std::u16string fallback = u"instance";
+    for (char c : std::to_string(++context().instancesNamed)) fallback.push_back(static_cast<char16_t>(c));
+    object->setName(std::move(fallback));
+  }
   return addChild(std::move(object), depth);
 }
 
@@ -208,7 +218,7 @@ void MovieClip::applyPlace(const swf::PlaceObject& place, int frame) {
       oldMatrix = object->matrix();
       oldTransform = object->colorTransform();
     }
-    object = createFromTimeline(*place.characterId, depth, frame);
+    object = createFromTimeline(*place.characterId, depth, frame, place.name);
     if (!object) return;
     if (oldMatrix) object->setMatrix(*oldMatrix);
     if (oldTransform) object->setColorTransform(*oldTransform);
@@ -274,10 +284,9 @@ void MovieClip::rebuildTo(int frame) {
     DisplayObject* object = childAtDepth(depth);
     if (object && !object->placedByTimeline()) continue;  // a script's object holds the depth
     if (!object) {
-      object = createFromTimeline(want.characterId, depth, want.placedFrame);
+      object = createFromTimeline(want.characterId, depth, want.placedFrame, want.name);
       if (!object) continue;
       object->setClipActions(want.clipActions);
-      if (want.name) object->setName(*want.name);
       if (context().scripts) context().scripts->objectCreated(*object);
     }
     object->setMatrix(toRender(want.matrix));

@@ -89,7 +89,8 @@ class MovieClip : public DisplayObject {
   void rebuildTo(int frame);
   void queueFrameScripts(int frame);
   void applyPlace(const swf::PlaceObject& place, int frame);
-  DisplayObject* createFromTimeline(uint16_t characterId, int depth, int frame);
+  DisplayObject* createFromTimeline(uint16_t characterId, int depth, int frame,
+                                    const std::optional<std::u16string>& name);
   void enterFirstFrame();
   void queueEvent(uint32_t event);
   std::unique_ptr<DisplayObject> detach(int depth);
