@@ -25,6 +25,8 @@ struct DisplayContext {
   // Timeline objects placed without a name are called "instance1",
   // "instance2" and so on, counted over the whole player.
   int instancesNamed = 0;
+  // Every object's place in the order objects were made.
+  uint64_t objectsMade = 0;
 };
 
 }  // namespace orv::display

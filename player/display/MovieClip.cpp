@@ -90,14 +90,16 @@ void MovieClip::enterFirstFrame() {
 }
 
 // Children that were already there run their frame before their parent's
-// next frame, as in the player; children the parent's frame places then
-// enter their first frame after it.
+// next frame, the most recently made first, as in the player; children the
+// parent's frame places then enter their first frame after it.
 void MovieClip::advanceFrame() {
   if (currentFrame_ == 0) {
     enterFirstFrame();
   } else {
     std::vector<DisplayObject*> existing;
     for (auto& [depth, child] : children_) existing.push_back(child.get());
+    std::sort(existing.begin(), existing.end(),
+              [](const DisplayObject* a, const DisplayObject* b) { return a->serial() > b->serial(); });
     for (auto* child : existing) {
       // A sibling's removal in this tick is seen through the list itself.
       if (childAtDepth(child->depth()) == child) child->advanceFrame();
@@ -112,6 +114,10 @@ void MovieClip::advanceFrame() {
       }
     }
   }
+  enterFreshChildren();
+}
+
+void MovieClip::enterFreshChildren() {
   std::vector<MovieClip*> fresh;
   for (auto& [depth, child] : children_)
     if (child->kind() == Kind::MovieClip && static_cast<MovieClip&>(*child).currentFrame_ == 0)
@@ -141,11 +147,13 @@ void MovieClip::gotoFrame(int frame, bool play) {
   if (frame == std::numeric_limits<int>::min()) frame = totalFrames();
   frame = std::clamp(frame, 1, totalFrames());
   if (frame == currentFrame_) return;
-  if (frame == currentFrame_ + 1) {
-    runFrame(frame);
-    return;
-  }
-  rebuildTo(frame);
+  // A goto builds the frame, lets the clips it placed enter their first
+  // frame, and only then queues the frame's own scripts.
+  if (frame == currentFrame_ + 1)
+    placeFrame(frame);
+  else
+    rebuildTo(frame);
+  enterFreshChildren();
   queueFrameScripts(frame);
 }
 
@@ -157,6 +165,11 @@ bool MovieClip::gotoLabel(std::u16string_view label, bool play) {
 }
 
 void MovieClip::runFrame(int frame) {
+  placeFrame(frame);
+  queueFrameScripts(frame);
+}
+
+void MovieClip::placeFrame(int frame) {
   currentFrame_ = frame;
   const Frame* f = timeline_->frame(frame);
   if (!f) return;
@@ -169,7 +182,6 @@ void MovieClip::runFrame(int frame) {
         removeChild(found->first);
     }
   }
-  queueFrameScripts(frame);
 }
 
 // Init actions run once per sprite, before the frame actions of the frame

@@ -86,6 +86,8 @@ class MovieClip : public DisplayObject {
  private:
   struct Placement;
   void runFrame(int frame);
+  void placeFrame(int frame);
+  void enterFreshChildren();
   void rebuildTo(int frame);
   void queueFrameScripts(int frame);
   void applyPlace(const swf::PlaceObject& place, int frame);
