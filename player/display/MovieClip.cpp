@@ -117,10 +117,11 @@ void MovieClip::advanceFrame() {
   enterFreshChildren();
 }
 
-void MovieClip::enterFreshChildren() {
+void MovieClip::enterFreshChildren(int placedBefore) {
   std::vector<MovieClip*> fresh;
   for (auto& [depth, child] : children_)
-    if (child->kind() == Kind::MovieClip && static_cast<MovieClip&>(*child).currentFrame_ == 0)
+    if (child->kind() == Kind::MovieClip && static_cast<MovieClip&>(*child).currentFrame_ == 0 &&
+        (placedBefore == 0 || child->placedFrame() < placedBefore))
       fresh.push_back(static_cast<MovieClip*>(child.get()));
   for (auto* clip : fresh) clip->advanceFrame();
 }
@@ -147,13 +148,14 @@ void MovieClip::gotoFrame(int frame, bool play) {
   if (frame == std::numeric_limits<int>::min()) frame = totalFrames();
   frame = std::clamp(frame, 1, totalFrames());
   if (frame == currentFrame_) return;
-  // A goto builds the frame, lets the clips it placed enter their first
-  // frame, and only then queues the frame's own scripts.
-  if (frame == currentFrame_ + 1)
-    placeFrame(frame);
-  else
-    rebuildTo(frame);
-  enterFreshChildren();
+  if (frame == currentFrame_ + 1) {
+    runFrame(frame);
+    return;
+  }
+  // Clips that frames passed over placed enter their first frame at once;
+  // the target frame's own scripts and clips follow in the usual order.
+  rebuildTo(frame);
+  enterFreshChildren(frame);
   queueFrameScripts(frame);
 }
 

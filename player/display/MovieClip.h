@@ -87,7 +87,9 @@ class MovieClip : public DisplayObject {
   struct Placement;
   void runFrame(int frame);
   void placeFrame(int frame);
-  void enterFreshChildren();
+  // Children not yet on their first frame enter it; with a frame, only
+  // those placed by frames before it.
+  void enterFreshChildren(int placedBefore = 0);
   void rebuildTo(int frame);
   void queueFrameScripts(int frame);
   void applyPlace(const swf::PlaceObject& place, int frame);
