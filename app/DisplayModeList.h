@@ -20,6 +20,7 @@ class DisplayModeList {
     std::uint32_t height;
     std::uint32_t bitsPerPixel;
     std::uint32_t refreshRate;
+    bool operator==(const Mode&) const = default;
   };
 
   static DisplayModeList& instance();

@@ -10,6 +10,15 @@ Function* defineMethod(Vm& vm, Object* target, std::u16string_view name, NativeF
   return f;
 }
 
+Function* defineClass(Vm& vm, std::u16string_view name, NativeFn call, NativeFn construct,
+                      Object* proto) {
+  if (!proto) proto = vm.newObject();
+  vm.setPrototype(name, proto);
+  Function* ctor = vm.newClass(name, std::move(call), std::move(construct), proto);
+  vm.define(vm.global(), name, static_cast<Object*>(ctor), propflags::DontEnum);
+  return ctor;
+}
+
 void Vm::installGlobals() {
   // Object.prototype first: every other prototype descends from it.
   objectProto_ = heap_.make<Object>();

@@ -168,8 +168,6 @@ void installGlobalFunctions(Vm& vm) {
 }
 
 void installErrorClass(Vm& vm) {
-  Object* proto = vm.newObject();
-  vm.setPrototype(u"Error", proto);
   auto make = [](Vm& vm, Object* self, std::vector<Value>& args) -> Value {
     Object* e = self && self->kind() != ObjectKind::DisplayObject && self != vm.global()
                     ? self
@@ -177,10 +175,10 @@ void installErrorClass(Vm& vm) {
     if (!args.empty() && !args[0].isUndefined()) vm.set(e, u"message", args[0]);
     return e;
   };
-  Function* ctor = vm.newClass(u"Error", make, nullptr, proto);
-  // "new Error(m)" builds through the prototype like a script class.
-  ctor->nativeConstruct = nullptr;
-  vm.define(vm.global(), u"Error", static_cast<Object*>(ctor), propflags::DontEnum);
+  // Without a native constructor, "new Error(m)" builds through the
+  // prototype like a script class.
+  defineClass(vm, u"Error", make, nullptr);
+  Object* proto = vm.prototypeOf(u"Error");
   vm.define(proto, u"name", Value(u"Error"), propflags::DontEnum);
   vm.define(proto, u"message", Value(u"Error"), propflags::DontEnum);
   defineMethod(vm, proto, u"toString", [](Vm& vm, Object* self, std::vector<Value>&) {

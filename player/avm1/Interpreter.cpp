@@ -54,6 +54,11 @@ std::vector<Value> Interpreter::popArgs() {
   return args;
 }
 
+Value Interpreter::swf4Result(Value v) const {
+  if (act_.version < 5 && v.isBoolean()) return Value(v.asBoolean() ? 1.0 : 0.0);
+  return v;
+}
+
 Value Interpreter::swf4Bool(bool b) const {
   if (act_.version < 5) return Value(b ? 1.0 : 0.0);
   return Value(b);
@@ -152,12 +157,16 @@ ClipHost* Interpreter::targetClip() const {
   return act_.target ? act_.target->clip : nullptr;
 }
 
-Value Interpreter::lookup(std::u16string_view name) {
+Value Interpreter::lookup(std::u16string_view name, Object** holder) {
   bool cs = vm_.caseSensitive();
   if (equalsName(name, u"this", cs)) return act_.thisObject ? Value(act_.thisObject) : Value();
   if (act_.version >= 6 && equalsName(name, u"_global", cs)) return vm_.global();
   for (Scope* s = act_.scope; s; s = s->parent) {
-    if (s->object && vm_.hasProperty(s->object, name)) return vm_.get(s->object, name);
+    if (s->object && vm_.hasProperty(s->object, name)) {
+      if (holder && (s->kind == ScopeKind::With || s->kind == ScopeKind::Target))
+        *holder = s->object;
+      return vm_.get(s->object, name);
+    }
   }
   if (equalsName(name, u"super", cs) && act_.isFunction) return makeSuper();
   std::u16string folded = foldCase(name);
@@ -171,30 +180,44 @@ Value Interpreter::lookup(std::u16string_view name) {
   return Value();
 }
 
-Object* Interpreter::resolvePathObject(std::u16string_view path) {
+Object* Interpreter::resolvePathObject(std::u16string_view path, std::u16string_view finalName) {
   if (path.empty()) return act_.target;
   if (path.find(u'/') != std::u16string_view::npos) {
     ClipHost* clip = vm_.resolveTarget(targetClip(), path);
     return clip ? vm_.objectForClip(clip) : nullptr;
   }
-  // Dotted: the first name through the scope chain, the rest as members.
-  std::size_t i = 0;
-  Value cur;
-  bool first = true;
-  while (i <= path.size()) {
+  // Dotted: tried from each scope object in turn, innermost first, until
+  // every name of the path leads to an object.
+  std::vector<std::u16string_view> segments;
+  for (std::size_t i = 0; i <= path.size();) {
     std::size_t j = path.find(u'.', i);
     if (j == std::u16string_view::npos) j = path.size();
-    std::u16string_view segment = path.substr(i, j - i);
-    if (first) {
-      cur = lookup(segment);
-      first = false;
-    } else {
-      cur = vm_.getMember(cur, segment);
-    }
-    if (!cur.isObject()) return nullptr;
+    segments.push_back(path.substr(i, j - i));
     i = j + 1;
   }
-  return cur.asObject();
+  // With a final name, the holder must also have it for the scope to count.
+  auto walk = [&](Value cur, std::size_t from) -> Object* {
+    for (std::size_t k = from; k < segments.size(); ++k) {
+      Object* o = cur.asObject();
+      if (!o) return nullptr;
+      cur = vm_.get(o, segments[k]);
+    }
+    Object* holder = cur.asObject();
+    if (holder && !finalName.empty() && !vm_.hasProperty(holder, finalName)) return nullptr;
+    return holder;
+  };
+  bool cs = vm_.caseSensitive();
+  if (equalsName(segments[0], u"this", cs) || equalsName(segments[0], u"_global", cs))
+    return walk(lookup(segments[0]), 1);
+  for (Scope* s = act_.scope; s; s = s->parent) {
+    if (!s->object || !vm_.hasProperty(s->object, segments[0])) continue;
+    if (Object* found = walk(vm_.get(s->object, segments[0]), 1)) return found;
+  }
+  Object* fallback = walk(lookup(segments[0]), 1);
+  if (fallback || finalName.empty()) return fallback;
+  // No scope has the whole path: the first one that reaches a holder.
+  finalName = {};
+  return walk(lookup(segments[0]), 1);
 }
 
 Value Interpreter::getVariable(std::u16string_view name) {
@@ -206,7 +229,7 @@ Value Interpreter::getVariable(std::u16string_view name) {
     ClipHost* clip = vm_.resolveTarget(targetClip(), name);
     return clip ? Value(vm_.objectForClip(clip)) : Value();
   }
-  Object* holder = resolvePathObject(name.substr(0, split));
+  Object* holder = resolvePathObject(name.substr(0, split), name.substr(split + 1));
   if (!holder) {
     // "a.b" where "a" is no object: a plain variable may carry the dot.
     return split == 0 ? lookup(name.substr(1)) : Value();
@@ -266,7 +289,18 @@ void Interpreter::setTarget(Object* target) {
     return;
   }
   act_.target = target;
-  act_.scope = vm_.newScope(ScopeKind::Target, target, act_.baseScope);
+  // The new target takes the place of the timeline in the chain, so names
+  // the old timeline holds are no longer found.
+  std::vector<Scope*> above;
+  Scope* s = act_.baseScope;
+  while (s && s->kind != ScopeKind::Target) {
+    above.push_back(s);
+    s = s->parent;
+  }
+  Scope* rebuilt = vm_.newScope(ScopeKind::Target, target, s ? s->parent : nullptr);
+  for (auto it = above.rbegin(); it != above.rend(); ++it)
+    rebuilt = vm_.newScope((*it)->kind, (*it)->object, rebuilt);
+  act_.scope = rebuilt;
 }
 
 // ---- Operators -------------------------------------------------------------
@@ -423,7 +457,14 @@ void Interpreter::defineFunction(std::size_t payload, std::size_t end, bool vers
   f->code = act_.code;
   f->start = next;
   f->length = std::min(codeSize, bytes.size() - std::min(next, bytes.size()));
-  f->scope = act_.scope;
+  if (act_.version >= 6) {
+    f->scope = act_.scope;
+  } else {
+    // SWF 5 functions have no closures: they see their timeline and _global.
+    Scope* global = act_.scope;
+    while (global->parent) global = global->parent;
+    f->scope = act_.baseClip ? vm_.newScope(ScopeKind::Target, act_.baseClip, global) : global;
+  }
   f->constants = act_.constants;
   f->baseClip = act_.baseClip;
   Object* proto = vm_.newObject();
@@ -648,10 +689,7 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
         Value bv = pop();
         double a = vm_.toNumber(pop());
         double b = vm_.toNumber(bv);
-        if (b == 0 && act_.version < 5)
-          push(Value(u"#ERROR#"));
-        else
-          push(Value(a / b));
+        push(Value(a / b));
         break;
       }
       case ActionCode::Modulo: {
@@ -864,7 +902,7 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
       case ActionCode::GetProperty: {
         double index = vm_.toNumber(pop());
         ClipHost* clip = clipFromValue(pop());
-        int i = toClampedInt(index);
+        int i = std::isnan(index) ? -1 : toClampedInt(index);
         if (clip && i >= 0 && i < static_cast<int>(ClipProperty::Count))
           push(vm_.getClipProperty(clip, static_cast<ClipProperty>(i)));
         else
@@ -875,7 +913,7 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
         Value value = pop();
         double index = vm_.toNumber(pop());
         ClipHost* clip = clipFromValue(pop());
-        int i = toClampedInt(index);
+        int i = std::isnan(index) ? -1 : toClampedInt(index);
         if (clip && i >= 0 && i < static_cast<int>(ClipProperty::Count))
           vm_.setClipProperty(clip, static_cast<ClipProperty>(i), value);
         break;
@@ -993,9 +1031,12 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
       case ActionCode::CallFunction: {
         std::u16string name = vm_.toString(pop());
         std::vector<Value> args = popArgs();
-        Value fn = getVariable(name);
+        // A function found on a with object or a timeline runs with that
+        // object as "this".
+        Object* holder = nullptr;
+        Value fn = isPathName(name) ? getVariable(name) : lookup(name, &holder);
         Object* f = fn.asObject();
-        push(f && f->isFunction() ? vm_.callFunction(static_cast<Function*>(f), nullptr, args)
+        push(f && f->isFunction() ? vm_.callFunction(static_cast<Function*>(f), holder, args)
                                   : Value());
         break;
       }
@@ -1053,25 +1094,25 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
       case ActionCode::Less2: {
         Value b = pop();
         Value a = pop();
-        push(less2(a, b));
+        push(swf4Result(less2(a, b)));
         break;
       }
       case ActionCode::Greater: {
         Value b = pop();
         Value a = pop();
-        push(less2(b, a));
+        push(swf4Result(less2(b, a)));
         break;
       }
       case ActionCode::Equals2: {
         Value b = pop();
         Value a = pop();
-        push(Value(equals2(a, b)));
+        push(swf4Result(Value(equals2(a, b))));
         break;
       }
       case ActionCode::StrictEquals: {
         Value b = pop();
         Value a = pop();
-        push(Value(strictEquals(a, b)));
+        push(swf4Result(Value(strictEquals(a, b))));
         break;
       }
       case ActionCode::ToNumber:

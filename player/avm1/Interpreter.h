@@ -38,6 +38,8 @@ class Interpreter {
   void push(Value v);
   std::vector<Value> popArgs();
   Value swf4Bool(bool b) const;
+  // Comparison results are numbers in SWF 4 movies.
+  Value swf4Result(Value v) const;
 
   // Payload reading.
   std::u16string readString(std::size_t& at, std::size_t end) const;
@@ -48,8 +50,11 @@ class Interpreter {
   void setVariable(std::u16string_view name, const Value& value);
   void defineLocal(std::u16string_view name, const Value& value);
   bool deleteVariable(std::u16string_view name);
-  Value lookup(std::u16string_view name);
-  Object* resolvePathObject(std::u16string_view path);
+  // Through the scope chain; holder receives the with or timeline object
+  // the name was found on.
+  Value lookup(std::u16string_view name, Object** holder = nullptr);
+  // The object a path names; with finalName, preferably one that has it.
+  Object* resolvePathObject(std::u16string_view path, std::u16string_view finalName = {});
   ClipHost* targetClip() const;
   ClipHost* clipFromValue(const Value& v);
   void setTarget(Object* target);

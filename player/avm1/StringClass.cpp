@@ -39,18 +39,15 @@ Value makeWrapper(Vm& vm, const std::u16string& text) {
 }  // namespace
 
 void installStringClass(Vm& vm) {
-  Object* proto = vm.newObject();
-  vm.setPrototype(u"String", proto);
-  Function* ctor = vm.newClass(
-      u"String",
+  Function* ctor = defineClass(
+      vm, u"String",
       [](Vm& vm, Object*, std::vector<Value>& args) -> Value {
         return args.empty() ? Value(u"") : Value(vm.toString(args[0]));
       },
       [](Vm& vm, Object*, std::vector<Value>& args) -> Value {
         return makeWrapper(vm, args.empty() ? std::u16string() : vm.toString(args[0]));
-      },
-      proto);
-  vm.define(vm.global(), u"String", static_cast<Object*>(ctor), propflags::DontEnum);
+      });
+  Object* proto = vm.prototypeOf(u"String");
 
   defineMethod(vm, ctor, u"fromCharCode", [](Vm& vm, Object*, std::vector<Value>& args) {
     std::u16string out;

@@ -2,18 +2,12 @@
 
 #include <cmath>
 
+#include "player/display/Names.h"
 #include "player/render/BitmapDecoder.h"
 #include "player/swf/BitmapRecords.h"
 
 namespace orv::display {
 namespace {
-
-std::u16string lowered(std::u16string_view name) {
-  std::u16string out(name);
-  for (auto& c : out)
-    if (c >= u'A' && c <= u'Z') c = char16_t(c - u'A' + u'a');
-  return out;
-}
 
 render::DecodedBitmap decodeLosslessBitmap(const swf::DefineBitsLossless& record) {
   auto decoded = swf::decodeLossless(record);
@@ -127,7 +121,7 @@ void Dictionary::define(const swf::Tag& tag, const std::vector<uint8_t>& jpegTab
         } else if constexpr (std::is_same_v<T, swf::DefineBitsLossless>) {
           addBitmap(body.id, decodeLosslessBitmap(body));
         } else if constexpr (std::is_same_v<T, swf::ExportAssets>) {
-          for (const auto& asset : body.assets) exports_.emplace(lowered(asset.name), asset.id);
+          for (const auto& asset : body.assets) exports_.emplace(loweredAscii(asset.name), asset.id);
         }
       },
       tag.body);
@@ -139,7 +133,7 @@ const Character* Dictionary::find(uint16_t id) const {
 }
 
 uint16_t Dictionary::exported(std::u16string_view name) const {
-  auto found = exports_.find(lowered(name));
+  auto found = exports_.find(loweredAscii(name));
   return found == exports_.end() ? 0 : found->second;
 }
 

@@ -22,6 +22,11 @@ struct DisplayContext {
   // Objects taken off the stage this frame: kept until their unload events
   // have run, then destroyed.
   std::vector<std::unique_ptr<DisplayObject>> removed;
+  // Timeline objects placed without a name are called "instance1",
+  // "instance2" and so on, counted over the whole player.
+  int instancesNamed = 0;
+  // Every object's place in the order objects were made.
+  uint64_t objectsMade = 0;
 };
 
 }  // namespace orv::display

@@ -6,7 +6,11 @@ namespace orv::display {
 
 DisplayObject::DisplayObject(Kind kind, DisplayContext& context,
                              std::shared_ptr<const MovieDefinition> movie, uint16_t characterId)
-    : kind_(kind), context_(context), movie_(std::move(movie)), characterId_(characterId) {}
+    : kind_(kind),
+      context_(context),
+      movie_(std::move(movie)),
+      characterId_(characterId),
+      serial_(++context.objectsMade) {}
 
 DisplayObject::~DisplayObject() {
   context_.actions.forget(this);

@@ -42,6 +42,8 @@ class DisplayObject {
   const std::shared_ptr<const MovieDefinition>& movieShared() const { return movie_; }
   int swfVersion() const { return movie_->version(); }
   uint16_t characterId() const { return characterId_; }
+  // Later objects have larger numbers.
+  uint64_t serial() const { return serial_; }
 
   MovieClip* parent() const { return parent_; }
   void setParent(MovieClip* parent) { parent_ = parent; }
@@ -97,6 +99,7 @@ class DisplayObject {
   DisplayContext& context_;
   std::shared_ptr<const MovieDefinition> movie_;
   uint16_t characterId_;
+  uint64_t serial_;
   MovieClip* parent_ = nullptr;
   int depth_ = 0;
   std::u16string name_;

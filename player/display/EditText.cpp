@@ -1,5 +1,6 @@
 #include "player/display/EditText.h"
 
+#include "player/display/Names.h"
 #include "player/render/Path.h"
 #include "player/text/DeviceFont.h"
 
@@ -14,13 +15,6 @@ text::TextAlign alignOf(swf::TextAlign align) {
     case swf::TextAlign::Center: return text::TextAlign::Center;
     default: return text::TextAlign::Left;
   }
-}
-
-std::u16string lowered(std::u16string_view s) {
-  std::u16string out(s);
-  for (auto& c : out)
-    if (c >= u'A' && c <= u'Z') c = char16_t(c - u'A' + u'a');
-  return out;
 }
 
 // Breaks lines at spaces so that none is wider than the box.
@@ -64,7 +58,7 @@ std::u16string plainTextOfHtml(std::u16string_view html) {
     if (html[i] == u'<') {
       const size_t end = html.find(u'>', i);
       if (end == std::u16string_view::npos) break;
-      const auto tag = lowered(html.substr(i + 1, end - i - 1));
+      const auto tag = loweredAscii(html.substr(i + 1, end - i - 1));
       if (tag == u"br" || tag == u"br/" || tag == u"br /" || tag == u"/p") out.push_back(u'\r');
       i = end + 1;
       continue;

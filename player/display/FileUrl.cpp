@@ -1,11 +1,11 @@
 #include "player/display/FileUrl.h"
 
+#include "player/display/Names.h"
 #include "util/text/Utf8.h"
 
 namespace orv::display {
 namespace {
 
-char16_t lower(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c - u'A' + u'a') : c; }
 bool isLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 bool isSlash(char16_t c) { return c == u'/' || c == u'\\'; }
 
@@ -54,7 +54,7 @@ bool isFileUrl(std::u16string_view url) {
   static constexpr std::u16string_view scheme = u"file:";
   if (url.size() < scheme.size()) return false;
   for (size_t i = 0; i < scheme.size(); ++i)
-    if (lower(url[i]) != scheme[i]) return false;
+    if (lowerAscii(url[i]) != scheme[i]) return false;
   return true;
 }
 

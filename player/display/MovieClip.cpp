@@ -1,9 +1,11 @@
 #include "player/display/MovieClip.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "player/display/ButtonObject.h"
 #include "player/display/EditText.h"
+#include "player/display/Names.h"
 #include "player/display/ShapeHitTest.h"
 #include "player/display/ShapeObject.h"
 #include "player/display/StaticText.h"
@@ -33,15 +35,6 @@ bool hasEvent(const DisplayObject& object, uint32_t event) {
 
 int toScriptDepth(uint16_t fileDepth) {
   return static_cast<int>(fileDepth) - DisplayObject::kTimelineDepthOffset;
-}
-
-char16_t lower(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c - u'A' + u'a') : c; }
-
-bool sameName(std::u16string_view a, std::u16string_view b, bool caseSensitive) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (caseSensitive ? a[i] != b[i] : lower(a[i]) != lower(b[i])) return false;
-  return true;
 }
 
 }  // namespace
@@ -81,12 +74,7 @@ std::unique_ptr<MovieClip> MovieClip::createRoot(DisplayContext& context,
                                                  int level) {
   const Timeline& timeline = movie->timeline;
   auto root = std::make_unique<MovieClip>(context, std::move(movie), 0, timeline);
-  root->level_ = level;
-  root->setName(u"_level" + [&] {
-    std::u16string digits;
-    for (char c : std::to_string(level)) digits.push_back(static_cast<char16_t>(c));
-    return digits;
-  }());
+  root->level_ = level;  // a root's _name is empty; scripts name it by its level
   return root;
 }
 
@@ -101,10 +89,21 @@ void MovieClip::enterFirstFrame() {
   queueEvent(swf::ClipEvent::Load);
 }
 
+// Children that were already there run their frame before their parent's
+// next frame, the most recently made first, as in the player; children the
+// parent's frame places then enter their first frame after it.
 void MovieClip::advanceFrame() {
   if (currentFrame_ == 0) {
     enterFirstFrame();
   } else {
+    std::vector<DisplayObject*> existing;
+    for (auto& [depth, child] : children_) existing.push_back(child.get());
+    std::sort(existing.begin(), existing.end(),
+              [](const DisplayObject* a, const DisplayObject* b) { return a->serial() > b->serial(); });
+    for (auto* child : existing) {
+      // A sibling's removal in this tick is seen through the list itself.
+      if (childAtDepth(child->depth()) == child) child->advanceFrame();
+    }
     queueEvent(swf::ClipEvent::EnterFrame);
     if (playing_ && totalFrames() > 1) {
       if (currentFrame_ >= totalFrames()) {
@@ -115,9 +114,16 @@ void MovieClip::advanceFrame() {
       }
     }
   }
-  std::vector<DisplayObject*> children;
-  for (auto& [depth, child] : children_) children.push_back(child.get());
-  for (auto* child : children) child->advanceFrame();
+  enterFreshChildren();
+}
+
+void MovieClip::enterFreshChildren(int placedBefore) {
+  std::vector<MovieClip*> fresh;
+  for (auto& [depth, child] : children_)
+    if (child->kind() == Kind::MovieClip && static_cast<MovieClip&>(*child).currentFrame_ == 0 &&
+        (placedBefore == 0 || child->placedFrame() < placedBefore))
+      fresh.push_back(static_cast<MovieClip*>(child.get()));
+  for (auto* clip : fresh) clip->advanceFrame();
 }
 
 bool MovieClip::enterPendingFrames() {
@@ -133,15 +139,23 @@ bool MovieClip::enterPendingFrames() {
   return entered;
 }
 
+// Frame 0 goes nowhere; frames before the first go to the first, frames
+// after the last to the last. The lowest integer wraps round to the end, as
+// the player's own frame arithmetic does.
 void MovieClip::gotoFrame(int frame, bool play) {
   playing_ = play;
+  if (frame == 0) return;
+  if (frame == std::numeric_limits<int>::min()) frame = totalFrames();
   frame = std::clamp(frame, 1, totalFrames());
   if (frame == currentFrame_) return;
   if (frame == currentFrame_ + 1) {
     runFrame(frame);
     return;
   }
+  // Clips that frames passed over placed enter their first frame at once;
+  // the target frame's own scripts and clips follow in the usual order.
   rebuildTo(frame);
+  enterFreshChildren(frame);
   queueFrameScripts(frame);
 }
 
@@ -153,6 +167,11 @@ bool MovieClip::gotoLabel(std::u16string_view label, bool play) {
 }
 
 void MovieClip::runFrame(int frame) {
+  placeFrame(frame);
+  queueFrameScripts(frame);
+}
+
+void MovieClip::placeFrame(int frame) {
   currentFrame_ = frame;
   const Frame* f = timeline_->frame(frame);
   if (!f) return;
@@ -165,7 +184,6 @@ void MovieClip::runFrame(int frame) {
         removeChild(found->first);
     }
   }
-  queueFrameScripts(frame);
 }
 
 // Init actions run once per sprite, before the frame actions of the frame
@@ -186,10 +204,19 @@ void MovieClip::queueFrameScripts(int frame) {
   }
 }
 
-DisplayObject* MovieClip::createFromTimeline(uint16_t characterId, int depth, int frame) {
+DisplayObject* MovieClip::createFromTimeline(uint16_t characterId, int depth, int frame,
+                                             const std::optional<std::u16string>& name) {
   auto object = createObject(context(), movieShared(), characterId);
   if (!object) return nullptr;
   object->setPlacedFrame(frame);
+  const auto kind = object->kind();
+  if (name) {
+    object->setName(*name);
+  } else if (kind == Kind::MovieClip || kind == Kind::Button || kind == Kind::EditText) {
+    std::u16string fallback = u"instance";
+    for (char c : std::to_string(++context().instancesNamed)) fallback.push_back(static_cast<char16_t>(c));
+    object->setName(std::move(fallback));
+  }
   return addChild(std::move(object), depth);
 }
 
@@ -205,7 +232,7 @@ void MovieClip::applyPlace(const swf::PlaceObject& place, int frame) {
       oldMatrix = object->matrix();
       oldTransform = object->colorTransform();
     }
-    object = createFromTimeline(*place.characterId, depth, frame);
+    object = createFromTimeline(*place.characterId, depth, frame, place.name);
     if (!object) return;
     if (oldMatrix) object->setMatrix(*oldMatrix);
     if (oldTransform) object->setColorTransform(*oldTransform);
@@ -271,10 +298,9 @@ void MovieClip::rebuildTo(int frame) {
     DisplayObject* object = childAtDepth(depth);
     if (object && !object->placedByTimeline()) continue;  // a script's object holds the depth
     if (!object) {
-      object = createFromTimeline(want.characterId, depth, want.placedFrame);
+      object = createFromTimeline(want.characterId, depth, want.placedFrame, want.name);
       if (!object) continue;
       object->setClipActions(want.clipActions);
-      if (want.name) object->setName(*want.name);
       if (context().scripts) context().scripts->objectCreated(*object);
     }
     object->setMatrix(toRender(want.matrix));

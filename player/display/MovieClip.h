@@ -86,10 +86,15 @@ class MovieClip : public DisplayObject {
  private:
   struct Placement;
   void runFrame(int frame);
+  void placeFrame(int frame);
+  // Children not yet on their first frame enter it; with a frame, only
+  // those placed by frames before it.
+  void enterFreshChildren(int placedBefore = 0);
   void rebuildTo(int frame);
   void queueFrameScripts(int frame);
   void applyPlace(const swf::PlaceObject& place, int frame);
-  DisplayObject* createFromTimeline(uint16_t characterId, int depth, int frame);
+  DisplayObject* createFromTimeline(uint16_t characterId, int depth, int frame,
+                                    const std::optional<std::u16string>& name);
   void enterFirstFrame();
   void queueEvent(uint32_t event);
   std::unique_ptr<DisplayObject> detach(int depth);

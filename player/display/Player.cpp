@@ -492,31 +492,21 @@ void Player::mouseUp() {
   runPendingScripts();
 }
 
-void Player::keyDown(int keyCode, int charCode) {
-  const uint8_t code = buttonKeyCode(keyCode, charCode);
+// Buttons answer the keys their actions name on a press; clips with key
+// handlers and the engine's listeners hear both presses and releases.
+void Player::keyEvent(bool down, int keyCode, int charCode) {
+  const uint8_t code = down ? buttonKeyCode(keyCode, charCode) : 0;
+  const uint32_t event = down ? swf::ClipEvent::KeyDown : swf::ClipEvent::KeyUp;
   auto visit = [&](DisplayObject& object) {
     if (code && object.kind() == DisplayObject::Kind::Button)
       static_cast<ButtonObject&>(object).keyPress(code);
-    if (object.kind() == DisplayObject::Kind::MovieClip && hasEvent(object, swf::ClipEvent::KeyDown))
-      context_.actions.pushEvent(object, swf::ClipEvent::KeyDown);
+    if (object.kind() == DisplayObject::Kind::MovieClip && hasEvent(object, event))
+      context_.actions.pushEvent(object, event);
   };
   for (auto& [number, root] : levels_) forEachObject(*root, visit);
   if (scripts_) {
     ScriptScope scope(*this);
-    scripts_->keyEvent(true, keyCode, charCode);
-  }
-  runPendingScripts();
-}
-
-void Player::keyUp(int keyCode, int charCode) {
-  auto visit = [&](DisplayObject& object) {
-    if (object.kind() == DisplayObject::Kind::MovieClip && hasEvent(object, swf::ClipEvent::KeyUp))
-      context_.actions.pushEvent(object, swf::ClipEvent::KeyUp);
-  };
-  for (auto& [number, root] : levels_) forEachObject(*root, visit);
-  if (scripts_) {
-    ScriptScope scope(*this);
-    scripts_->keyEvent(false, keyCode, charCode);
+    scripts_->keyEvent(down, keyCode, charCode);
   }
   runPendingScripts();
 }

@@ -132,8 +132,8 @@ class Player {
   void mouseUp();
   // keyCode as Key.getCode() gives it (virtual-key numbering), charCode
   // the character typed, 0 for none.
-  void keyDown(int keyCode, int charCode);
-  void keyUp(int keyCode, int charCode);
+  void keyDown(int keyCode, int charCode) { keyEvent(true, keyCode, charCode); }
+  void keyUp(int keyCode, int charCode) { keyEvent(false, keyCode, charCode); }
   double mouseX() const { return mouseX_; }  // stage twips
   double mouseY() const { return mouseY_; }
   // The button or scripted clip under a stage point, topmost first.
@@ -163,6 +163,7 @@ class Player {
   void settle();
   void purgeRemoved();
   void broadcastClipEvent(uint32_t event);
+  void keyEvent(bool down, int keyCode, int charCode);
   void updateMouseTarget();
 
   DisplayContext context_;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "player/display/Names.h"
+
 namespace orv::display {
 namespace {
 
@@ -10,16 +12,6 @@ bool isControlTag(const swf::TagBody& body) {
          std::holds_alternative<swf::RemoveObject>(body) ||
          std::holds_alternative<swf::DoAction>(body) ||
          std::holds_alternative<swf::DoInitAction>(body);
-}
-
-char16_t lower(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c - u'A' + u'a') : c; }
-
-bool sameLabel(std::u16string_view a, std::u16string_view b, bool caseSensitive) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (caseSensitive ? a[i] != b[i] : lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -42,7 +34,10 @@ Timeline Timeline::build(const std::vector<swf::Tag>& tags, uint16_t declaredFra
     }
   }
   if (pending) timeline.frames_.push_back(std::move(current));
-  while (timeline.frames_.size() < std::max<size_t>(declaredFrames, 1)) timeline.frames_.emplace_back();
+  // The frames in the stream count, not the declared number: a movie that
+  // declares more frames than it holds loops over the ones it has.
+  (void)declaredFrames;
+  if (timeline.frames_.empty()) timeline.frames_.emplace_back();
   return timeline;
 }
 
@@ -53,7 +48,7 @@ const Frame* Timeline::frame(int number) const {
 
 std::optional<int> Timeline::frameOfLabel(std::u16string_view label, bool caseSensitive) const {
   for (size_t i = 0; i < frames_.size(); ++i) {
-    if (!frames_[i].label.empty() && sameLabel(frames_[i].label, label, caseSensitive))
+    if (!frames_[i].label.empty() && sameName(frames_[i].label, label, caseSensitive))
       return static_cast<int>(i) + 1;
   }
   return std::nullopt;

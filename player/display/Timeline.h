@@ -22,8 +22,8 @@ struct Frame {
 class Timeline {
  public:
   // Frames end at each ShowFrame; tags after the last one form a frame of
-  // their own. A declared frame count larger than the stream gives empty
-  // frames, as the player reports the declared count.
+  // their own. The stream decides how many frames there are, whatever the
+  // header or sprite declares.
   static Timeline build(const std::vector<swf::Tag>& tags, uint16_t declaredFrames);
 
   int frameCount() const { return static_cast<int>(frames_.size()); }

@@ -14,6 +14,8 @@ namespace {
 
 constexpr size_t kHeaderSize = 8;
 constexpr size_t kChunk = 64 * 1024;
+// What the LZMA decoder may allocate for its state and dictionary.
+[[maybe_unused]] constexpr uint64_t kLzmaMemoryLimit = uint64_t{256} << 20;
 
 uint32_t readLe32(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
@@ -26,6 +28,23 @@ void writeLe32(uint8_t* p, uint32_t value) {
 
 BytesResult failure(std::string message) { return BytesResult{{}, std::move(message)}; }
 
+// Output grows with what a decoder really writes: each window doubles what
+// is there (at least one chunk), never past `limit`. The caller hands the
+// window to the decoder and then gives back what it left unused.
+struct OutputWindow {
+  uint8_t* data;
+  size_t size;
+};
+
+OutputWindow growOutput(std::vector<uint8_t>& out, size_t limit) {
+  size_t have = out.size();
+  size_t grow = std::min(limit - have, std::max(kChunk, have));
+  out.resize(have + grow);
+  return {out.data() + have, grow};
+}
+
+void giveBack(std::vector<uint8_t>& out, size_t unused) { out.resize(out.size() - unused); }
+
 #ifdef ORV_SWF_HAVE_LZMA
 // ZWS: after the 8-byte header come the compressed length (4 bytes), the
 // 5 bytes of LZMA properties and the raw LZMA data. liblzma's "alone"
@@ -34,25 +53,33 @@ BytesResult failure(std::string message) { return BytesResult{{}, std::move(mess
 BytesResult inflateLzma(std::span<const uint8_t> data, size_t bodyLength) {
   if (data.size() < 9) return failure("the LZMA header of the movie is cut off");
   std::vector<uint8_t> alone(data.begin() + 4, data.begin() + 9);
+  // The decoder allocates the whole dictionary up front. It never needs to
+  // be larger than the movie it decodes, so the header's size is cut to
+  // that; the memory limit then bounds what a hostile header can ask for.
+  uint32_t dictionary = readLe32(&alone[1]);
+  uint64_t needed = std::max<uint64_t>(bodyLength, 4096);
+  if (dictionary > needed) writeLe32(&alone[1], static_cast<uint32_t>(needed));
   for (int i = 0; i < 8; ++i) alone.push_back(static_cast<uint8_t>(uint64_t{bodyLength} >> (8 * i)));
   alone.insert(alone.end(), data.begin() + 9, data.end());
 
   lzma_stream stream = LZMA_STREAM_INIT;
-  if (lzma_alone_decoder(&stream, UINT64_MAX) != LZMA_OK) return failure("the LZMA decoder did not start");
+  if (lzma_alone_decoder(&stream, kLzmaMemoryLimit) != LZMA_OK) return failure("the LZMA decoder did not start");
   BytesResult result;
   stream.next_in = alone.data();
   stream.avail_in = alone.size();
   lzma_ret status = LZMA_OK;
   while (status == LZMA_OK && result.bytes.size() < bodyLength) {
-    size_t have = result.bytes.size();
-    size_t grow = std::min(bodyLength - have, std::max(kChunk, have));
-    result.bytes.resize(have + grow);
-    stream.next_out = result.bytes.data() + have;
-    stream.avail_out = grow;
+    OutputWindow window = growOutput(result.bytes, bodyLength);
+    stream.next_out = window.data;
+    stream.avail_out = window.size;
     status = lzma_code(&stream, LZMA_FINISH);
-    result.bytes.resize(have + grow - stream.avail_out);
+    giveBack(result.bytes, stream.avail_out);
   }
   lzma_end(&stream);
+  if (status == LZMA_MEMLIMIT_ERROR) {
+    return failure("the LZMA data of the movie needs more than " +
+                   std::to_string(kLzmaMemoryLimit >> 20) + " MiB to decode");
+  }
   if (status != LZMA_OK && status != LZMA_STREAM_END) {
     return failure(status == LZMA_BUF_ERROR ? "the LZMA data of the movie is cut off"
                                             : "the LZMA data of the movie is corrupt");
@@ -79,13 +106,11 @@ BytesResult inflateZlib(std::span<const uint8_t> data, size_t limit) {
   stream.avail_in = static_cast<uInt>(data.size());
   int status = Z_OK;
   while (status == Z_OK && result.bytes.size() < limit) {
-    size_t have = result.bytes.size();
-    size_t grow = std::min(limit - have, std::max(kChunk, have));
-    result.bytes.resize(have + grow);
-    stream.next_out = result.bytes.data() + have;
-    stream.avail_out = static_cast<uInt>(grow);
+    OutputWindow window = growOutput(result.bytes, limit);
+    stream.next_out = window.data;
+    stream.avail_out = static_cast<uInt>(window.size);
     status = inflate(&stream, Z_NO_FLUSH);
-    result.bytes.resize(have + grow - stream.avail_out);
+    giveBack(result.bytes, stream.avail_out);
     if (status == Z_BUF_ERROR && stream.avail_in == 0) break;
   }
   inflateEnd(&stream);

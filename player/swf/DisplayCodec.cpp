@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "player/swf/Codec.h"
 #include "player/swf/FormatError.h"
 
@@ -31,6 +33,30 @@ void writeFilterFlags(BitWriter& writer, const Filter& filter, bool hasOnTop) {
   }
 }
 
+// The fields most filters end with: blur sizes, for the shadow kinds an
+// angle and distance, a strength and the flag byte.
+void readShadowFields(BitReader& reader, Filter& filter, bool hasAngle, bool hasOnTop) {
+  filter.blurX = reader.s32();
+  filter.blurY = reader.s32();
+  if (hasAngle) {
+    filter.angle = reader.s32();
+    filter.distance = reader.s32();
+  }
+  filter.strength = reader.s16();
+  readFilterFlags(reader, filter, hasOnTop);
+}
+
+void writeShadowFields(BitWriter& writer, const Filter& filter, bool hasAngle, bool hasOnTop) {
+  writer.s32(filter.blurX);
+  writer.s32(filter.blurY);
+  if (hasAngle) {
+    writer.s32(filter.angle);
+    writer.s32(filter.distance);
+  }
+  writer.s16(filter.strength);
+  writeFilterFlags(writer, filter, hasOnTop);
+}
+
 Filter readFilter(BitReader& reader) {
   Filter filter;
   uint8_t type = reader.u8();
@@ -38,12 +64,7 @@ Filter readFilter(BitReader& reader) {
   switch (filter.type) {
     case FilterType::DropShadow:
       filter.colors.push_back(reader.rgba());
-      filter.blurX = reader.s32();
-      filter.blurY = reader.s32();
-      filter.angle = reader.s32();
-      filter.distance = reader.s32();
-      filter.strength = reader.s16();
-      readFilterFlags(reader, filter, false);
+      readShadowFields(reader, filter, true, false);
       break;
     case FilterType::Blur:
       filter.blurX = reader.s32();
@@ -53,32 +74,19 @@ Filter readFilter(BitReader& reader) {
       break;
     case FilterType::Glow:
       filter.colors.push_back(reader.rgba());
-      filter.blurX = reader.s32();
-      filter.blurY = reader.s32();
-      filter.strength = reader.s16();
-      readFilterFlags(reader, filter, false);
+      readShadowFields(reader, filter, false, false);
       break;
     case FilterType::Bevel:
       filter.colors.push_back(reader.rgba());
       filter.colors.push_back(reader.rgba());
-      filter.blurX = reader.s32();
-      filter.blurY = reader.s32();
-      filter.angle = reader.s32();
-      filter.distance = reader.s32();
-      filter.strength = reader.s16();
-      readFilterFlags(reader, filter, true);
+      readShadowFields(reader, filter, true, true);
       break;
     case FilterType::GradientGlow:
     case FilterType::GradientBevel: {
       size_t count = reader.u8();
       for (size_t i = 0; i < count; ++i) filter.colors.push_back(reader.rgba());
       for (size_t i = 0; i < count; ++i) filter.ratios.push_back(reader.u8());
-      filter.blurX = reader.s32();
-      filter.blurY = reader.s32();
-      filter.angle = reader.s32();
-      filter.distance = reader.s32();
-      filter.strength = reader.s16();
-      readFilterFlags(reader, filter, true);
+      readShadowFields(reader, filter, true, true);
       break;
     }
     case FilterType::Convolution: {
@@ -108,40 +116,25 @@ Filter readFilter(BitReader& reader) {
 void writeFilter(BitWriter& writer, const Filter& filter) {
   writer.u8(static_cast<uint8_t>(filter.type));
   auto color = [&](size_t i) { return i < filter.colors.size() ? filter.colors[i] : Rgba{}; };
-  auto blurs = [&] {
-    writer.s32(filter.blurX);
-    writer.s32(filter.blurY);
-  };
-  auto angleAndDistance = [&] {
-    writer.s32(filter.angle);
-    writer.s32(filter.distance);
-  };
   switch (filter.type) {
     case FilterType::DropShadow:
       writer.rgba(color(0));
-      blurs();
-      angleAndDistance();
-      writer.s16(filter.strength);
-      writeFilterFlags(writer, filter, false);
+      writeShadowFields(writer, filter, true, false);
       break;
     case FilterType::Blur:
-      blurs();
+      writer.s32(filter.blurX);
+      writer.s32(filter.blurY);
       writer.ub(5, filter.passes);
       writer.align();
       break;
     case FilterType::Glow:
       writer.rgba(color(0));
-      blurs();
-      writer.s16(filter.strength);
-      writeFilterFlags(writer, filter, false);
+      writeShadowFields(writer, filter, false, false);
       break;
     case FilterType::Bevel:
       writer.rgba(color(0));
       writer.rgba(color(1));
-      blurs();
-      angleAndDistance();
-      writer.s16(filter.strength);
-      writeFilterFlags(writer, filter, true);
+      writeShadowFields(writer, filter, true, true);
       break;
     case FilterType::GradientGlow:
     case FilterType::GradientBevel: {
@@ -149,10 +142,7 @@ void writeFilter(BitWriter& writer, const Filter& filter) {
       writer.u8(static_cast<uint32_t>(count));
       for (size_t i = 0; i < count; ++i) writer.rgba(filter.colors[i]);
       for (size_t i = 0; i < count; ++i) writer.u8(i < filter.ratios.size() ? filter.ratios[i] : 0);
-      blurs();
-      angleAndDistance();
-      writer.s16(filter.strength);
-      writeFilterFlags(writer, filter, true);
+      writeShadowFields(writer, filter, true, true);
       break;
     }
     case FilterType::Convolution:

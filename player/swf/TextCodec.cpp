@@ -42,7 +42,8 @@ DefineFont readDefineFont1(BitReader& reader) {
   BitReader table = reader.slice(reader.position(), reader.position() + reader.remaining());
   uint16_t first = table.u16();
   size_t count = first / 2;
-  table.requireRoomFor(count, 2, "glyph offsets");
+  if (count == 0) return font;
+  table.requireRoomFor(count - 1, 2, "glyph offsets");
   std::vector<uint32_t> offsets{first};
   for (size_t i = 1; i < count; ++i) offsets.push_back(table.u16());
   font.glyphs = readGlyphs(reader.slice(reader.position(), reader.position() + reader.remaining()),

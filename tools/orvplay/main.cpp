@@ -10,7 +10,9 @@
 #endif
 
 #include "player/display/Player.h"
+#include "player/display/scripting/Avm1Engine.h"
 #include "player/render/PngWriter.h"
+#include "tools/orvplay/ExternalRules.h"
 #include "tools/orvplay/Options.h"
 #include "util/file/WholeFile.h"
 #include "util/text/Utf8.h"
@@ -95,7 +97,26 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  orv::display::Avm1Options scriptOptions;
+  scriptOptions.randomSeed = options.seed;
+  if (options.clockLocalMs) {
+    const int offset = options.timezoneMinutes.value_or(0);
+    scriptOptions.startUtcMs = *options.clockLocalMs - offset * 60000.0;
+  }
+  scriptOptions.timezoneOffsetMinutes = options.timezoneMinutes;
+  orv::display::attachAvm1(player, scriptOptions);
+
   std::string error;
+  orv::orvplay::ExternalRules rules;
+  if (!options.externalRules.empty()) {
+    if (!rules.load(options.externalRules, error)) {
+      std::fprintf(stderr, "orvplay: %s\n", error.c_str());
+      return 1;
+    }
+    player.setExternalCallHandler(
+        [&rules](std::u16string_view request) { return rules.answer(request); });
+  }
+
   if (!player.loadFromPath(utf8ToUtf16(options.movie), error)) {
     std::fprintf(stderr, "orvplay: %s: %s\n", options.movie.c_str(), error.c_str());
     return 1;

@@ -7,7 +7,8 @@
 namespace orv::display::test {
 
 // A player as the tests use it: the device font loaded, diagnostics kept
-// quiet unless a test asks for them.
-std::unique_ptr<Player> makePlayer();
+// quiet, and with scripts the ActionScript engine on the conformance
+// suite's fixed clock.
+std::unique_ptr<Player> makePlayer(bool withScripts = true);
 
 }  // namespace orv::display::test

@@ -241,6 +241,17 @@ TEST(LzmaMovie, ReadsLikeItsUncompressedForm) {
   ASSERT_TRUE(converted.ok()) << converted.error;
   EXPECT_EQ(converted.bytes, fws);
 
+  // A header asking for a 4 GiB dictionary: the movie needs only its own size.
+  std::vector<uint8_t> hugeDictionary = zws;
+  for (int i = 13; i < 17; ++i) hugeDictionary[i] = 0xFF;
+  ReadResult clamped = readMovie(hugeDictionary);
+  ASSERT_TRUE(clamped.ok()) << clamped.error;
+  EXPECT_EQ(clamped.movie->tags, fromZws.movie->tags);
+  // ... unless the header also claims a gigantic movie.
+  std::vector<uint8_t> hugeMovie = hugeDictionary;
+  hugeMovie[7] = 0x40;
+  EXPECT_THAT(errorOf(hugeMovie), HasSubstr("needs more than 256 MiB to decode"));
+
   std::vector<uint8_t> cut(zws.begin(), zws.begin() + zws.size() - 10);
   EXPECT_THAT(errorOf(cut), HasSubstr("LZMA data of the movie is cut off"));
   std::vector<uint8_t> corrupt = zws;

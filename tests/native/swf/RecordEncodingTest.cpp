@@ -31,6 +31,19 @@ TEST(RecordEncoding, AuthoredHeaderReads) {
   EXPECT_EQ(result.movie->tags[1].offset, 26u);
 }
 
+// DefineFont's glyph count is its first offset / 2: an offset of 0 means none.
+TEST(RecordEncoding, FontWhoseOffsetTableIsEmptyHasNoGlyphs) {
+  std::vector<uint8_t> movie = kAuthoredMovie;
+  movie.resize(movie.size() - 4);
+  movie.insert(movie.end(), {0x84, 0x02, 0x05, 0x00, 0x00, 0x00, 0x40, 0x00, 0x00, 0x00});  // DefineFont, ShowFrame, End
+  movie[4] = static_cast<uint8_t>(movie.size());
+  ReadResult result = readMovie(movie);
+  ASSERT_TRUE(result.ok()) << result.error;
+  const auto& font = std::get<DefineFont>(result.movie->tags[1].body);
+  EXPECT_EQ(font.id, 5);
+  EXPECT_TRUE(font.glyphs.empty());
+}
+
 TEST(RecordEncoding, RectIsWrittenInItsSmallestForm) {
   BitWriter writer;
   writer.rect({0, 11000, 0, 8000});
