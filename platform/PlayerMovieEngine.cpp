@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/EngineFactory.h"
+#include "player/display/scripting/Avm1Engine.h"
 #include "util/diagnostics/Diagnostics.h"
 
 namespace orv {
@@ -26,6 +27,7 @@ std::unique_ptr<MovieEngine> createMovieEngine(std::span<const std::uint8_t> dev
 }
 
 PlayerMovieEngine::PlayerMovieEngine(std::span<const std::uint8_t> deviceFont) {
+  player_.setScriptEngine(std::make_unique<display::Avm1Engine>(player_, display::Avm1Options{}));
   player_.setDeviceFont(std::vector<std::uint8_t>(deviceFont.begin(), deviceFont.end()));
   player_.setTraceHandler([](std::u16string_view line) { traceLine(line); });
   player_.setDiagnosticsHandler([](std::string_view line) {

@@ -1,12 +1,15 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <filesystem>
 #include <set>
 #include <string>
 #include <thread>
 
+#include "player/swf/Writer.h"
 #include "project/BlockMarker.h"
 #include "tests/native/orvpack/PackFixtures.h"
 #include "tools/orvpack/ProjectPackager.h"
@@ -24,12 +27,17 @@ const fs::path& runtimePath() {
   return path;
 }
 
-// The private folders "wrd*.~lk" in the temporary path right now.
-std::set<std::wstring> privateFolders() {
+// The private folders "wrd*.~lk" in the temporary path whose name carries
+// the low half that a process and its main thread give it. Other tests run
+// runtimes at the same time, so only the folder of one's own run counts.
+std::set<std::wstring> privateFoldersOf(DWORD processId, DWORD threadId) {
   std::set<std::wstring> found;
+  const unsigned lowHalf = (threadId ^ processId) & 0xFFFFu;
   for (const auto& entry : fs::directory_iterator(fs::temp_directory_path())) {
     const std::wstring name = entry.path().filename().wstring();
-    if (name.starts_with(L"wrd") && name.ends_with(L".~lk")) found.insert(name);
+    if (!name.starts_with(L"wrd") || !name.ends_with(L".~lk")) continue;
+    const unsigned long value = std::wcstoul(name.c_str() + 3, nullptr, 16);
+    if ((value & 0xFFFFu) == lowHalf) found.insert(name);
   }
   return found;
 }
@@ -57,13 +65,18 @@ BOOL CALLBACK matchWindow(HWND window, LPARAM context) {
 struct RuntimeProcess {
   PROCESS_INFORMATION process{};
   bool started = false;
+  std::set<std::wstring> foldersBefore;
 
   RuntimeProcess(const fs::path& exe, const fs::path& workingFolder) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     std::wstring commandLine = L"\"" + exe.wstring() + L"\"";
-    started = CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                             workingFolder.c_str(), &startup, &process);
+    // Suspended until the folders already there are known.
+    started = CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                             CREATE_SUSPENDED, nullptr, workingFolder.c_str(), &startup, &process);
+    if (!started) return;
+    foldersBefore = privateFoldersOf(process.dwProcessId, process.dwThreadId);
+    ResumeThread(process.hThread);
   }
   ~RuntimeProcess() {
     if (!started) return;
@@ -75,6 +88,14 @@ struct RuntimeProcess {
   }
 
   // The process's exit code, or 12345 when it did not end in time.
+  // The private folders that may be this run's: those with its name's low
+  // half that were not there before it started.
+  std::set<std::wstring> privateFolders() const {
+    std::set<std::wstring> found = privateFoldersOf(process.dwProcessId, process.dwThreadId);
+    for (const std::wstring& old : foldersBefore) found.erase(old);
+    return found;
+  }
+
   int exitCode() {
     if (WaitForSingleObject(process.hProcess, kPatience) != WAIT_OBJECT_0) return 12345;
     DWORD code = 0;
@@ -95,12 +116,34 @@ struct RuntimeProcess {
   }
 };
 
+// An ActionScript 1/2 movie whose first frame traces one line.
+Bytes tracingMovie(const std::string& line) {
+  // Version 9 and later are played directly (older ones through the loader).
+  swf::Writer movie(9);
+  movie.fileAttributes(0);
+  movie.setStageSize(200, 100);
+  movie.setFrameRate(20);
+  std::vector<std::uint8_t> actions = {0x96};  // push the text
+  const std::uint16_t length = static_cast<std::uint16_t>(line.size() + 2);
+  actions.push_back(static_cast<std::uint8_t>(length));
+  actions.push_back(static_cast<std::uint8_t>(length >> 8));
+  actions.push_back(0);  // a string
+  actions.insert(actions.end(), line.begin(), line.end());
+  actions.push_back(0);
+  actions.push_back(0x26);  // trace
+  actions.push_back(0x00);
+  movie.doAction(actions);
+  movie.showFrame();
+  return movie.finish();
+}
+
 // A project folder: one movie and the manifest around the given project keys.
 class Project {
  public:
   // Keys are JSON members for the project and for its one form.
-  explicit Project(const std::string& projectKeys = "", const std::string& formKeys = "") {
-    folder_.write("movie.swf", testing::tinyMovie(200, 100));
+  explicit Project(const std::string& projectKeys = "", const std::string& formKeys = "",
+                   const Bytes& movie = testing::tinyMovie(200, 100)) {
+    folder_.write("movie.swf", movie);
     folder_.write("project.json", "{\"title\": \"Start-up test\"" + projectKeys +
                                       ", \"forms\": [{\"movie\": \"movie.swf\"" + formKeys +
                                       "}]}");
@@ -136,19 +179,25 @@ bool closeMainForm(RuntimeProcess& run) {
 }
 
 TEST(AppStart, RunsTheProjectInItselfAndLeavesNoFolderBehind) {
-  Project project;
-  const fs::path app = project.packed();
-  const auto before = privateFolders();
-  RuntimeProcess run(app, project.folder());
+  // The movie traces a line; ORV_TRACE_FILE, inherited by the run, collects it.
+  TempFolder traces;
+  const fs::path traceFile = traces / "trace.log";
+  SetEnvironmentVariableW(L"ORV_TRACE_FILE", traceFile.c_str());
+  Project project("", "", tracingMovie("hello from the movie"));
+  RuntimeProcess run(project.packed(), project.folder());
+  SetEnvironmentVariableW(L"ORV_TRACE_FILE", nullptr);
   ASSERT_TRUE(run.started);
   HWND form = run.waitForWindow(L"ORVVORN3WINDOW");
   ASSERT_NE(form, nullptr);
   // The run's private folder exists while it runs.
-  const auto during = privateFolders();
-  EXPECT_EQ(during.size(), before.size() + 1);
+  EXPECT_EQ(run.privateFolders().size(), 1u);
+  Sleep(300);  // a few frames
   PostMessageW(form, WM_CLOSE, 0, 0);
   EXPECT_EQ(run.exitCode(), 0);
-  EXPECT_EQ(privateFolders(), before);
+  EXPECT_TRUE(run.privateFolders().empty());
+  // Diagnostics lines of the run go there too.
+  EXPECT_THAT(testing::asText(testing::readBytes(traceFile)),
+              ::testing::HasSubstr("hello from the movie\n"));
 }
 
 TEST(AppStart, FindsTheFallbackFileInTheWorkingFolderOnly) {
@@ -174,7 +223,6 @@ TEST(AppStart, FindsTheFallbackFileInTheWorkingFolderOnly) {
 }
 
 TEST(AppStart, FailsWithoutAProjectOrWithABrokenFirstForm) {
-  const auto before = privateFolders();
   TempFolder working;
   {
     RuntimeProcess run(runtimePath(), working.path());
@@ -191,7 +239,7 @@ TEST(AppStart, FailsWithoutAProjectOrWithABrokenFirstForm) {
   RuntimeProcess run(project.packed(), project.folder());
   ASSERT_TRUE(run.started);
   EXPECT_EQ(run.exitCode(), -1);
-  EXPECT_EQ(privateFolders(), before);
+  EXPECT_TRUE(run.privateFolders().empty());
 }
 
 TEST(AppStart, FailsWhenThePlayerCodeIsMissing) {
