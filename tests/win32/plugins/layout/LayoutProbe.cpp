@@ -14,6 +14,16 @@
 #include <memory>
 #include <string>
 
+// The sizes the host was built with (docs/sdk.md): a header change that
+// moves a member shows here, in the library's own build.
+static_assert(sizeof(void*) == 4, "runtime modules are 32-bit x86 libraries");
+static_assert(sizeof(std::u16string) == 24);
+static_assert(sizeof(orv::ArgList) == 12);
+static_assert(sizeof(orv::RuntimeModule::MethodTable) == 24);
+static_assert(sizeof(orv::RuntimeModule) == 104);
+static_assert(sizeof(orv::ModuleMethod) == 28);
+static_assert(sizeof(orv::FormBase) == 4);
+
 namespace {
 
 using orv::InstanceHandle;
