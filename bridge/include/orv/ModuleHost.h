@@ -11,6 +11,8 @@ struct DisplayMode {
   std::uint32_t height;
   std::uint32_t bitsPerPixel;
   std::uint32_t refreshRate;
+
+  bool operator==(const DisplayMode&) const = default;
 };
 
 // What a runtime module may read of the host that loaded it. A library's
