@@ -26,11 +26,11 @@ class PollThread {
   bool start(std::function<void()> pass);
 
   // Signals the quit event and waits for the thread; when it has not ended
-  // within the timeout it is terminated. On Windows the wait still delivers
-  // messages sent to the calling thread, so a pass that is inside a
-  // synchronous SendMessage to the UI thread can finish. Harmless when no
-  // thread runs.
-  void stop();
+  // within the timeout (10 s unless given) it is terminated. On Windows the
+  // wait still delivers messages sent to the calling thread, so a pass that
+  // is inside a synchronous SendMessage to the UI thread can finish.
+  // Harmless when no thread runs.
+  void stop(std::uint32_t timeoutMilliseconds = kStopTimeoutMilliseconds);
 
   bool isRunning() const { return running_; }
   // True when the last stop() had to end the thread by force.

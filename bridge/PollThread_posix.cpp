@@ -22,7 +22,8 @@ void PollThread::runFromEntry() {
   }
 }
 
-void PollThread::stop() {
+void PollThread::stop(std::uint32_t timeoutMilliseconds) {
+  (void)timeoutMilliseconds;
   quit_ = true;
   if (auto* thread = static_cast<std::thread*>(thread_)) {
     // A thread cannot be ended by force here; it ends after its pass.

@@ -60,13 +60,13 @@ void PollThread::runFromEntry() {
   }
 }
 
-void PollThread::stop() {
+void PollThread::stop(std::uint32_t timeoutMilliseconds) {
   if (quitEvent_) SetEvent(static_cast<HANDLE>(quitEvent_));
   if (thread_) {
     HANDLE thread = static_cast<HANDLE>(thread_);
     // A pass that stops its own thread cannot wait for itself.
     if (threadId_ != GetCurrentThreadId() &&
-        !waitServingSentMessages(thread, kStopTimeoutMilliseconds)) {
+        !waitServingSentMessages(thread, timeoutMilliseconds)) {
       DWORD exitCode = 0;
       GetExitCodeThread(thread, &exitCode);
       TerminateThread(thread, exitCode);

@@ -102,5 +102,19 @@ TEST_F(PollThreadTest, StoppingServesATickThatWaitsInSendMessageToTheUiThread) {
   DestroyWindow(window);
 }
 
+TEST(PollThreadForcedEnd, AThreadThatDoesNotEndInTimeIsTerminated) {
+  HANDLE never = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  PollThread thread;
+  ASSERT_TRUE(thread.start([never] { WaitForSingleObject(never, INFINITE); }));
+  std::this_thread::sleep_for(50ms);
+
+  thread.stop(200);
+
+  EXPECT_TRUE(thread.wasTerminated());
+  EXPECT_FALSE(thread.isRunning());
+  EXPECT_FALSE(quitEventExists());
+  CloseHandle(never);
+}
+
 }  // namespace
 }  // namespace orv::testing
