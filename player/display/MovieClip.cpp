@@ -16,6 +16,7 @@ namespace orv::display {
 struct MovieClip::Placement {
   uint16_t characterId = 0;
   int placedFrame = 0;
+  size_t order = 0;  // of the placing tag in the whole stream
   swf::Matrix matrix;
   std::optional<swf::ColorTransform> colorTransform;
   uint16_t ratio = 0;
@@ -123,6 +124,8 @@ void MovieClip::enterFreshChildren(int placedBefore) {
     if (child->kind() == Kind::MovieClip && static_cast<MovieClip&>(*child).currentFrame_ == 0 &&
         (placedBefore == 0 || child->placedFrame() < placedBefore))
       fresh.push_back(static_cast<MovieClip*>(child.get()));
+  std::sort(fresh.begin(), fresh.end(),
+            [](const MovieClip* a, const MovieClip* b) { return a->serial() < b->serial(); });
   for (auto* clip : fresh) clip->advanceFrame();
 }
 
@@ -252,8 +255,10 @@ void MovieClip::applyPlace(const swf::PlaceObject& place, int frame) {
 
 void MovieClip::rebuildTo(int frame) {
   std::map<int, Placement> wanted;
+  size_t tagsSeen = 0;
   for (int i = 1; i <= frame; ++i) {
     for (const swf::Tag* tag : timeline_->frame(i)->tags) {
+      ++tagsSeen;
       if (const auto* place = std::get_if<swf::PlaceObject>(&tag->body)) {
         const int depth = toScriptDepth(place->depth);
         auto existing = wanted.find(depth);
@@ -267,6 +272,7 @@ void MovieClip::rebuildTo(int frame) {
           }
           fresh.characterId = *place->characterId;
           fresh.placedFrame = i;
+          fresh.order = tagsSeen;
           fresh.clipActions = place->clipActions ? &*place->clipActions : nullptr;
           existing = wanted.insert_or_assign(depth, fresh).first;
         }
@@ -294,7 +300,14 @@ void MovieClip::rebuildTo(int frame) {
   for (int depth : stale) removeChild(depth);
 
   currentFrame_ = frame;
-  for (auto& [depth, want] : wanted) {
+  // Objects are made in the order the timeline placed them, so that they
+  // run in that order too.
+  std::vector<std::pair<int, const Placement*>> inOrder;
+  for (auto& [depth, want] : wanted) inOrder.emplace_back(depth, &want);
+  std::sort(inOrder.begin(), inOrder.end(),
+            [](const auto& x, const auto& y) { return x.second->order < y.second->order; });
+  for (auto [depth, wantPtr] : inOrder) {
+    const Placement& want = *wantPtr;
     DisplayObject* object = childAtDepth(depth);
     if (object && !object->placedByTimeline()) continue;  // a script's object holds the depth
     if (!object) {
