@@ -107,10 +107,18 @@ std::u16string utf8ToUtf16(std::string_view bytes) {
 }
 
 std::string utf16ToUtf8(std::u16string_view text) {
-  std::string out;
-  out.reserve(text.size());
+  // Every unit gives at most three bytes (a surrogate pair, two units, gives
+  // four), so the bytes are written into room made once; the diagnostics
+  // channel converts every bridge command this way.
+  std::string out(text.size() * 3, '\0');
+  char* next = out.data();
+  const auto put = [&next](char32_t byte) { *next++ = static_cast<char>(byte); };
   for (std::size_t i = 0; i < text.size(); ++i) {
     char32_t codePoint = text[i];
+    if (codePoint < 0x80) {  // most texts are ASCII: the short way first
+      put(codePoint);
+      continue;
+    }
     if (codePoint >= 0xD800 && codePoint <= 0xDBFF && i + 1 < text.size() &&
         text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
       codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (text[i + 1] - 0xDC00);
@@ -118,22 +126,21 @@ std::string utf16ToUtf8(std::u16string_view text) {
     } else if (codePoint >= 0xD800 && codePoint <= 0xDFFF) {
       codePoint = kReplacement;
     }
-    if (codePoint < 0x80) {
-      out.push_back(static_cast<char>(codePoint));
-    } else if (codePoint < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (codePoint >> 6)));
-      out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+    if (codePoint < 0x800) {
+      put(0xC0 | (codePoint >> 6));
+      put(0x80 | (codePoint & 0x3F));
     } else if (codePoint < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (codePoint >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+      put(0xE0 | (codePoint >> 12));
+      put(0x80 | ((codePoint >> 6) & 0x3F));
+      put(0x80 | (codePoint & 0x3F));
     } else {
-      out.push_back(static_cast<char>(0xF0 | (codePoint >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+      put(0xF0 | (codePoint >> 18));
+      put(0x80 | ((codePoint >> 12) & 0x3F));
+      put(0x80 | ((codePoint >> 6) & 0x3F));
+      put(0x80 | (codePoint & 0x3F));
     }
   }
+  out.resize(static_cast<std::size_t>(next - out.data()));
   return out;
 }
 

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "bridge/MoviePlayer.h"
+
+namespace orv::testing {
+
+// A player that records what the host asks of it, in order, as one line per
+// request: "set <name> = <value>" or "call <request>".
+class RecordingPlayer : public MoviePlayer {
+ public:
+  bool hasPlayer() const override { return present; }
+
+  bool setVariable(const std::u16string& name, const std::u16string& value) override {
+    requests.push_back(u"set " + name + u" = " + value);
+    return setVariableSucceeds;
+  }
+
+  void callFunction(const std::u16string& invokeRequest) override {
+    requests.push_back(u"call " + invokeRequest);
+  }
+
+  bool present = true;
+  bool setVariableSucceeds = true;
+  std::vector<std::u16string> requests;
+};
+
+}  // namespace orv::testing
