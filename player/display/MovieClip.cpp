@@ -42,10 +42,10 @@ int toScriptDepth(uint16_t fileDepth) {
 
 std::unique_ptr<DisplayObject> createObject(DisplayContext& context,
                                             const std::shared_ptr<const MovieDefinition>& movie,
-                                            uint16_t id) {
+                                            uint16_t id, int nesting) {
   const Character* character = movie->dictionary.find(id);
-  if (!character) return nullptr;
-  return std::visit(
+  if (!character || nesting > DisplayObject::kMaxNesting) return nullptr;
+  auto object = std::visit(
       [&](const auto& c) -> std::unique_ptr<DisplayObject> {
         using T = std::decay_t<decltype(c)>;
         if constexpr (std::is_same_v<T, ShapeCharacter> || std::is_same_v<T, MorphCharacter>)
@@ -53,7 +53,7 @@ std::unique_ptr<DisplayObject> createObject(DisplayContext& context,
         else if constexpr (std::is_same_v<T, SpriteCharacter>)
           return std::make_unique<MovieClip>(context, movie, id, c.timeline);
         else if constexpr (std::is_same_v<T, ButtonCharacter>)
-          return std::make_unique<ButtonObject>(context, movie, id, c);
+          return std::make_unique<ButtonObject>(context, movie, id, c, nesting);
         else if constexpr (std::is_same_v<T, TextCharacter>)
           return std::make_unique<StaticText>(context, movie, id, c);
         else if constexpr (std::is_same_v<T, EditTextCharacter>)
@@ -62,6 +62,8 @@ std::unique_ptr<DisplayObject> createObject(DisplayContext& context,
           return nullptr;
       },
       *character);
+  if (object) object->setNesting(nesting);
+  return object;
 }
 
 MovieClip::MovieClip(DisplayContext& context, std::shared_ptr<const MovieDefinition> movie,
@@ -209,7 +211,7 @@ void MovieClip::queueFrameScripts(int frame) {
 
 DisplayObject* MovieClip::createFromTimeline(uint16_t characterId, int depth, int frame,
                                              const std::optional<std::u16string>& name) {
-  auto object = createObject(context(), movieShared(), characterId);
+  auto object = createObject(context(), movieShared(), characterId, nesting() + 1);
   if (!object) return nullptr;
   object->setPlacedFrame(frame);
   const auto kind = object->kind();
@@ -341,6 +343,7 @@ DisplayObject* MovieClip::childByName(std::u16string_view name, bool caseSensiti
 DisplayObject* MovieClip::addChild(std::unique_ptr<DisplayObject> child, int depth) {
   if (children_.count(depth)) removeChild(depth);
   child->setParent(this);
+  child->setNesting(nesting() + 1);
   child->setDepth(depth);
   auto* raw = child.get();
   children_[depth] = std::move(child);
@@ -400,7 +403,7 @@ DisplayObject* MovieClip::attachMovie(std::u16string_view exportName, std::u16st
                                       int depth) {
   const uint16_t id = movie().dictionary.exported(exportName);
   if (!id) return nullptr;
-  auto object = createObject(context(), movieShared(), id);
+  auto object = createObject(context(), movieShared(), id, nesting() + 1);
   if (!object) return nullptr;
   object->setName(std::u16string(name));
   auto* raw = addChild(std::move(object), depth);
@@ -416,7 +419,7 @@ DisplayObject* MovieClip::duplicateChild(const DisplayObject& original, std::u16
     static const Timeline empty = Timeline::build({}, 1);
     copy = std::make_unique<MovieClip>(context(), original.movieShared(), 0, empty);
   } else {
-    copy = createObject(context(), original.movieShared(), original.characterId());
+    copy = createObject(context(), original.movieShared(), original.characterId(), nesting() + 1);
   }
   if (!copy) return nullptr;
   copy->setName(std::u16string(name));
