@@ -13,8 +13,9 @@ bool inHit(const swf::ButtonRecord& r) { return r.hitTest; }
 }  // namespace
 
 ButtonObject::ButtonObject(DisplayContext& context, std::shared_ptr<const MovieDefinition> movie,
-                           uint16_t id, const ButtonCharacter& button)
+                           uint16_t id, const ButtonCharacter& button, int nesting)
     : DisplayObject(Kind::Button, context, std::move(movie), id), button_(&button) {
+  setNesting(nesting);
   build(shown_, inUp);
   build(hitArea_, inHit);
 }
@@ -25,13 +26,16 @@ void ButtonObject::build(Layer& layer, bool (*inState)(const swf::ButtonRecord&)
   layer.clear();
   for (const auto& record : button_->record->records) {
     if (!inState(record) || record.characterId == characterId()) continue;  // no self-nesting
-    auto object = createObject(context(), movieShared(), record.characterId);
+    auto object = createObject(context(), movieShared(), record.characterId, nesting() + 1);
     if (!object) continue;
     object->setMatrix(toRender(record.matrix));
     auto transform = toRender(record.colorTransform);
     if (button_->colorTransform) transform = toRender(*button_->colorTransform);
     object->setColorTransform(transform);
     object->setDepth(record.depth);
+    object->setHoldingButton(this);
+    if (&layer == &shown_) nameInstance(*object);
+    if (object->kind() == Kind::MovieClip) static_cast<MovieClip&>(*object).buildFirstFrameNow();
     layer[record.depth] = std::move(object);
   }
 }
@@ -43,8 +47,11 @@ void ButtonObject::setState(State state) {
 }
 
 void ButtonObject::advanceFrame() {
+  advancedOnce_ = true;
   // Sprites inside a button's states play like any other clip.
-  for (auto& [depth, child] : shown_) child->advanceFrame();
+  std::vector<DisplayObject*> children;
+  for (auto& [depth, child] : shown_) children.push_back(child.get());
+  for (auto* child : children) child->advanceFrame();
 }
 
 void ButtonObject::transition(uint16_t condition, uint32_t scriptEvent) {

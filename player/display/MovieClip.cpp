@@ -16,6 +16,7 @@ namespace orv::display {
 struct MovieClip::Placement {
   uint16_t characterId = 0;
   int placedFrame = 0;
+  size_t order = 0;  // of the placing tag in the whole stream
   swf::Matrix matrix;
   std::optional<swf::ColorTransform> colorTransform;
   uint16_t ratio = 0;
@@ -41,10 +42,10 @@ int toScriptDepth(uint16_t fileDepth) {
 
 std::unique_ptr<DisplayObject> createObject(DisplayContext& context,
                                             const std::shared_ptr<const MovieDefinition>& movie,
-                                            uint16_t id) {
+                                            uint16_t id, int nesting) {
   const Character* character = movie->dictionary.find(id);
-  if (!character) return nullptr;
-  return std::visit(
+  if (!character || nesting > DisplayObject::kMaxNesting) return nullptr;
+  auto object = std::visit(
       [&](const auto& c) -> std::unique_ptr<DisplayObject> {
         using T = std::decay_t<decltype(c)>;
         if constexpr (std::is_same_v<T, ShapeCharacter> || std::is_same_v<T, MorphCharacter>)
@@ -52,7 +53,7 @@ std::unique_ptr<DisplayObject> createObject(DisplayContext& context,
         else if constexpr (std::is_same_v<T, SpriteCharacter>)
           return std::make_unique<MovieClip>(context, movie, id, c.timeline);
         else if constexpr (std::is_same_v<T, ButtonCharacter>)
-          return std::make_unique<ButtonObject>(context, movie, id, c);
+          return std::make_unique<ButtonObject>(context, movie, id, c, nesting);
         else if constexpr (std::is_same_v<T, TextCharacter>)
           return std::make_unique<StaticText>(context, movie, id, c);
         else if constexpr (std::is_same_v<T, EditTextCharacter>)
@@ -61,6 +62,17 @@ std::unique_ptr<DisplayObject> createObject(DisplayContext& context,
           return nullptr;
       },
       *character);
+  if (object) object->setNesting(nesting);
+  return object;
+}
+
+void nameInstance(DisplayObject& object) {
+  const auto kind = object.kind();
+  using Kind = DisplayObject::Kind;
+  if (kind != Kind::MovieClip && kind != Kind::Button && kind != Kind::EditText) return;
+  std::u16string name = u"instance";
+  for (char c : std::to_string(++object.context().instancesNamed)) name.push_back(static_cast<char16_t>(c));
+  object.setName(std::move(name));
 }
 
 MovieClip::MovieClip(DisplayContext& context, std::shared_ptr<const MovieDefinition> movie,
@@ -85,15 +97,26 @@ void MovieClip::queueEvent(uint32_t event) {
 }
 
 void MovieClip::enterFirstFrame() {
-  runFrame(1);
+  if (firstScriptsPending_) {
+    firstScriptsPending_ = false;
+    queueFrameScripts(1);
+  } else {
+    runFrame(1);
+  }
   queueEvent(swf::ClipEvent::Load);
+}
+
+void MovieClip::buildFirstFrameNow() {
+  if (currentFrame_ != 0) return;
+  placeFrame(1);
+  firstScriptsPending_ = true;
 }
 
 // Children that were already there run their frame before their parent's
 // next frame, the most recently made first, as in the player; children the
 // parent's frame places then enter their first frame after it.
 void MovieClip::advanceFrame() {
-  if (currentFrame_ == 0) {
+  if (currentFrame_ == 0 || firstScriptsPending_) {
     enterFirstFrame();
   } else {
     std::vector<DisplayObject*> existing;
@@ -118,17 +141,23 @@ void MovieClip::advanceFrame() {
 }
 
 void MovieClip::enterFreshChildren(int placedBefore) {
-  std::vector<MovieClip*> fresh;
-  for (auto& [depth, child] : children_)
-    if (child->kind() == Kind::MovieClip && static_cast<MovieClip&>(*child).currentFrame_ == 0 &&
-        (placedBefore == 0 || child->placedFrame() < placedBefore))
-      fresh.push_back(static_cast<MovieClip*>(child.get()));
-  for (auto* clip : fresh) clip->advanceFrame();
+  std::vector<DisplayObject*> fresh;
+  for (auto& [depth, child] : children_) {
+    if (placedBefore != 0 && child->placedFrame() >= placedBefore) continue;
+    const bool clipFresh = child->kind() == Kind::MovieClip &&
+                           static_cast<MovieClip&>(*child).currentFrame_ == 0;
+    const bool buttonFresh = child->kind() == Kind::Button &&
+                             !static_cast<ButtonObject&>(*child).advancedOnce();
+    if (clipFresh || buttonFresh) fresh.push_back(child.get());
+  }
+  std::sort(fresh.begin(), fresh.end(),
+            [](const DisplayObject* a, const DisplayObject* b) { return a->serial() < b->serial(); });
+  for (auto* object : fresh) object->advanceFrame();
 }
 
 bool MovieClip::enterPendingFrames() {
   bool entered = false;
-  if (currentFrame_ == 0) {
+  if (currentFrame_ == 0 || firstScriptsPending_) {
     enterFirstFrame();
     entered = true;
   }
@@ -206,17 +235,13 @@ void MovieClip::queueFrameScripts(int frame) {
 
 DisplayObject* MovieClip::createFromTimeline(uint16_t characterId, int depth, int frame,
                                              const std::optional<std::u16string>& name) {
-  auto object = createObject(context(), movieShared(), characterId);
+  auto object = createObject(context(), movieShared(), characterId, nesting() + 1);
   if (!object) return nullptr;
   object->setPlacedFrame(frame);
-  const auto kind = object->kind();
-  if (name) {
+  if (name)
     object->setName(*name);
-  } else if (kind == Kind::MovieClip || kind == Kind::Button || kind == Kind::EditText) {
-    std::u16string fallback = u"instance";
-    for (char c : std::to_string(++context().instancesNamed)) fallback.push_back(static_cast<char16_t>(c));
-    object->setName(std::move(fallback));
-  }
+  else
+    nameInstance(*object);
   return addChild(std::move(object), depth);
 }
 
@@ -252,8 +277,10 @@ void MovieClip::applyPlace(const swf::PlaceObject& place, int frame) {
 
 void MovieClip::rebuildTo(int frame) {
   std::map<int, Placement> wanted;
+  size_t tagsSeen = 0;
   for (int i = 1; i <= frame; ++i) {
     for (const swf::Tag* tag : timeline_->frame(i)->tags) {
+      ++tagsSeen;
       if (const auto* place = std::get_if<swf::PlaceObject>(&tag->body)) {
         const int depth = toScriptDepth(place->depth);
         auto existing = wanted.find(depth);
@@ -267,6 +294,7 @@ void MovieClip::rebuildTo(int frame) {
           }
           fresh.characterId = *place->characterId;
           fresh.placedFrame = i;
+          fresh.order = tagsSeen;
           fresh.clipActions = place->clipActions ? &*place->clipActions : nullptr;
           existing = wanted.insert_or_assign(depth, fresh).first;
         }
@@ -294,7 +322,14 @@ void MovieClip::rebuildTo(int frame) {
   for (int depth : stale) removeChild(depth);
 
   currentFrame_ = frame;
-  for (auto& [depth, want] : wanted) {
+  // Objects are made in the order the timeline placed them, so that they
+  // run in that order too.
+  std::vector<std::pair<int, const Placement*>> inOrder;
+  for (auto& [depth, want] : wanted) inOrder.emplace_back(depth, &want);
+  std::sort(inOrder.begin(), inOrder.end(),
+            [](const auto& x, const auto& y) { return x.second->order < y.second->order; });
+  for (auto [depth, wantPtr] : inOrder) {
+    const Placement& want = *wantPtr;
     DisplayObject* object = childAtDepth(depth);
     if (object && !object->placedByTimeline()) continue;  // a script's object holds the depth
     if (!object) {
@@ -328,6 +363,7 @@ DisplayObject* MovieClip::childByName(std::u16string_view name, bool caseSensiti
 DisplayObject* MovieClip::addChild(std::unique_ptr<DisplayObject> child, int depth) {
   if (children_.count(depth)) removeChild(depth);
   child->setParent(this);
+  child->setNesting(nesting() + 1);
   child->setDepth(depth);
   auto* raw = child.get();
   children_[depth] = std::move(child);
@@ -387,7 +423,7 @@ DisplayObject* MovieClip::attachMovie(std::u16string_view exportName, std::u16st
                                       int depth) {
   const uint16_t id = movie().dictionary.exported(exportName);
   if (!id) return nullptr;
-  auto object = createObject(context(), movieShared(), id);
+  auto object = createObject(context(), movieShared(), id, nesting() + 1);
   if (!object) return nullptr;
   object->setName(std::u16string(name));
   auto* raw = addChild(std::move(object), depth);
@@ -403,7 +439,7 @@ DisplayObject* MovieClip::duplicateChild(const DisplayObject& original, std::u16
     static const Timeline empty = Timeline::build({}, 1);
     copy = std::make_unique<MovieClip>(context(), original.movieShared(), 0, empty);
   } else {
-    copy = createObject(context(), original.movieShared(), original.characterId());
+    copy = createObject(context(), original.movieShared(), original.characterId(), nesting() + 1);
   }
   if (!copy) return nullptr;
   copy->setName(std::u16string(name));
