@@ -289,7 +289,7 @@ void CodeGenerator::popForInValues() {
   auto again = out_.newLabel();
   out_.bind(again);
   out_.pushNull();
-  out_.op(ActionCode::StrictEquals);
+  out_.op(ActionCode::Equals2);
   out_.op(ActionCode::Not);
   out_.branchIfTrue(again);
 }
