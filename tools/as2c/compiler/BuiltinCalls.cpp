@@ -9,7 +9,7 @@
 namespace orv::as2c {
 
 using namespace ast;
-using swf::ActionCode;
+using actions::ActionCode;
 
 namespace {
 
@@ -50,11 +50,11 @@ constexpr Simple kSimple[] = {
 const StringLiteral* stringLiteral(const Expression& e) { return e.as<StringLiteral>(); }
 
 std::uint8_t sendMethod(const CallExpression& c, std::size_t index, SourcePosition at) {
-  if (c.arguments.size() <= index) return swf::geturl2::MethodNone;
+  if (c.arguments.size() <= index) return actions::geturl2::MethodNone;
   auto s = stringLiteral(*c.arguments[index]);
   std::string m = s ? s->value : "";
-  if (m == "GET" || m == "get") return swf::geturl2::MethodGet;
-  if (m == "POST" || m == "post") return swf::geturl2::MethodPost;
+  if (m == "GET" || m == "get") return actions::geturl2::MethodGet;
+  if (m == "POST" || m == "post") return actions::geturl2::MethodPost;
   throw CompileError(at, "expected \"GET\" or \"POST\" as the send method");
 }
 
@@ -142,7 +142,7 @@ bool CodeGenerator::builtinCall(const std::string& name, const CallExpression& c
       } else {
         out_.pushString("");
       }
-      out_.raw().getURL2(swf::geturl2::MethodNone);
+      out_.raw().getURL2(actions::geturl2::MethodNone);
     }
     finish(false);
     return true;
@@ -156,10 +156,10 @@ bool CodeGenerator::builtinCall(const std::string& name, const CallExpression& c
     std::uint8_t flags;
   };
   constexpr Load kLoads[] = {
-      {"loadMovie", false, swf::geturl2::LoadTargetSprite},
+      {"loadMovie", false, actions::geturl2::LoadTargetSprite},
       {"loadMovieNum", true, 0},
-      {"loadVariables", false, swf::geturl2::LoadTargetSprite | swf::geturl2::LoadVariables},
-      {"loadVariablesNum", true, swf::geturl2::LoadVariables},
+      {"loadVariables", false, actions::geturl2::LoadTargetSprite | actions::geturl2::LoadVariables},
+      {"loadVariablesNum", true, actions::geturl2::LoadVariables},
   };
   auto pushLevel = [&](const Expression& level) {
     if (auto n = level.as<NumberLiteral>(); n && n->value >= 0 && n->value == std::floor(n->value)) {
@@ -192,7 +192,7 @@ bool CodeGenerator::builtinCall(const std::string& name, const CallExpression& c
     } else {
       expression(*args[0]);
     }
-    out_.raw().getURL2(level ? 0 : swf::geturl2::LoadTargetSprite);
+    out_.raw().getURL2(level ? 0 : actions::geturl2::LoadTargetSprite);
     finish(false);
     return true;
   }

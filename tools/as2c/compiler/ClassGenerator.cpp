@@ -17,7 +17,7 @@
 namespace orv::as2c {
 
 using namespace ast;
-using swf::ActionCode;
+using actions::ActionCode;
 
 namespace {
 

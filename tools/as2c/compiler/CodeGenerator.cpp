@@ -5,7 +5,7 @@
 namespace orv::as2c {
 
 using namespace ast;
-using swf::ActionCode;
+using actions::ActionCode;
 
 namespace {
 
@@ -160,7 +160,7 @@ void CodeGenerator::functionDeclaration(const Function& fn) {
 }
 
 // Branches to whenFalse unless the test holds.
-void CodeGenerator::condition(const Expression& test, swf::Label whenFalse) {
+void CodeGenerator::condition(const Expression& test, actions::Label whenFalse) {
   expression(test);
   out_.op(ActionCode::Not);
   out_.branchIfTrue(whenFalse);
@@ -297,8 +297,8 @@ void CodeGenerator::popForInValues() {
 // Cases compare with ===, in order; bodies fall through to the next.
 void CodeGenerator::switchStatement(const SwitchStatement& s, std::vector<std::string> labels) {
   auto end = out_.newLabel();
-  std::vector<swf::Label> bodies;
-  std::vector<swf::Label> entries;
+  std::vector<actions::Label> bodies;
+  std::vector<actions::Label> entries;
   for (std::size_t i = 0; i < s.cases.size(); ++i) {
     bodies.push_back(out_.newLabel());
     entries.push_back(out_.newLabel());
@@ -384,13 +384,13 @@ void CodeGenerator::returnStatement(const ReturnStatement& s, SourcePosition at)
 void CodeGenerator::tryStatement(const TryStatement& s, SourcePosition at) {
   if (out_.swfVersion() < 7) throw CompileError(at, "'try' needs SWF version 7 or later");
   auto block = [&](const StatementList& list) {
-    return [this, &list](swf::ActionAssembler&) {
+    return [this, &list](actions::ActionAssembler&) {
       hoistFunctions(list);
       statements(list);
       out_.flush();
     };
   };
-  swf::ActionAssembler::Body finallyBody;
+  actions::ActionAssembler::Body finallyBody;
   if (s.hasFinally) finallyBody = block(s.finalizer);
   if (!s.hasCatch) {
     out_.raw().tryFinally(block(s.block), finallyBody);
@@ -407,7 +407,7 @@ void CodeGenerator::tryStatement(const TryStatement& s, SourcePosition at) {
 
 void CodeGenerator::withStatement(const WithStatement& s) {
   expression(*s.object);
-  out_.raw().with([&](swf::ActionAssembler&) {
+  out_.raw().with([&](actions::ActionAssembler&) {
     statement(*s.body);
     out_.flush();
   });
@@ -448,7 +448,7 @@ void CodeGenerator::function(const Function& fn, const std::string& name, Functi
   const ClassInfo* outerClass = kind.methodOf;
   (void)outerClass;
   contexts_.push_back(std::move(c));
-  auto body = [&, implicitSuper](swf::ActionAssembler&) {
+  auto body = [&, implicitSuper](actions::ActionAssembler&) {
     if (implicitSuper) {
       out_.pushNumber(0);
       pushSuper(fn.position);
@@ -463,14 +463,14 @@ void CodeGenerator::function(const Function& fn, const std::string& name, Functi
   std::u16string name16 = text::utf8ToUtf16(name);
   if (modern) {
     std::uint16_t flags = 0;
-    using namespace swf::function2;
+    using namespace actions::function2;
     flags |= scope.usesThis ? PreloadThis : SuppressThis;
     flags |= scope.usesArguments ? PreloadArguments : SuppressArguments;
     flags |= scope.usesSuper ? PreloadSuper : SuppressSuper;
     if (scope.usesRoot) flags |= PreloadRoot;
     if (scope.usesParent) flags |= PreloadParent;
     if (scope.usesGlobal) flags |= PreloadGlobal;
-    std::vector<swf::Function2Param> params;
+    std::vector<actions::Function2Param> params;
     for (const auto& p : fn.parameters) {
       auto r = scope.registers.find(p.name);
       params.push_back({r == scope.registers.end() ? std::uint8_t{0} : r->second,

@@ -29,8 +29,8 @@ class CodeGenerator {
   // ---- context ----
   struct JumpTarget {
     std::vector<std::string> labels;
-    swf::Label breakLabel;
-    std::optional<swf::Label> continueLabel;  // loops only
+    actions::Label breakLabel;
+    std::optional<actions::Label> continueLabel;  // loops only
     bool isForIn = false;
     bool isSwitchOrLoop = false;  // an unlabelled break stops here
   };
@@ -76,7 +76,7 @@ class CodeGenerator {
   void returnStatement(const ast::ReturnStatement& s, SourcePosition at);
   void tryStatement(const ast::TryStatement& s, SourcePosition at);
   void withStatement(const ast::WithStatement& s);
-  void condition(const ast::Expression& test, swf::Label whenFalse);
+  void condition(const ast::Expression& test, actions::Label whenFalse);
   void popForInValues();
 
   // ---- functions ----

@@ -10,9 +10,9 @@ namespace orv::as2c {
 void Emitter::pushString(const std::string& utf8) {
   std::u16string text = text::utf8ToUtf16(utf8);
   if (auto index = pool_.indexOf(text)) {
-    pending_.push_back(swf::PushItem::constant(*index));
+    pending_.push_back(actions::PushItem::constant(*index));
   } else {
-    pending_.push_back(swf::PushItem(std::move(text)));
+    pending_.push_back(actions::PushItem(std::move(text)));
   }
 }
 
@@ -24,9 +24,9 @@ void Emitter::pushNumber(double value) {
                value <= std::numeric_limits<std::int32_t>::max() &&
                !(value == 0 && std::signbit(value));
   if (whole) {
-    pending_.push_back(swf::PushItem(static_cast<std::int32_t>(value)));
+    pending_.push_back(actions::PushItem(static_cast<std::int32_t>(value)));
   } else {
-    pending_.push_back(swf::PushItem(value));
+    pending_.push_back(actions::PushItem(value));
   }
 }
 
@@ -36,7 +36,7 @@ void Emitter::flush() {
   pending_.clear();
 }
 
-void Emitter::op(swf::ActionCode code) {
+void Emitter::op(actions::ActionCode code) {
   flush();
   assembler_.op(code);
 }
@@ -46,22 +46,22 @@ void Emitter::storeRegister(std::uint8_t reg) {
   assembler_.storeRegister(reg);
 }
 
-void Emitter::bind(swf::Label label) {
+void Emitter::bind(actions::Label label) {
   flush();
   assembler_.bind(label);
 }
 
-void Emitter::jump(swf::Label target) {
+void Emitter::jump(actions::Label target) {
   flush();
   assembler_.jump(target);
 }
 
-void Emitter::branchIfTrue(swf::Label target) {
+void Emitter::branchIfTrue(actions::Label target) {
   flush();
   assembler_.branchIfTrue(target);
 }
 
-swf::ActionAssembler& Emitter::raw() {
+actions::ActionAssembler& Emitter::raw() {
   flush();
   return assembler_;
 }

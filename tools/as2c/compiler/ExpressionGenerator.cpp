@@ -5,7 +5,7 @@
 namespace orv::as2c {
 
 using namespace ast;
-using swf::ActionCode;
+using actions::ActionCode;
 
 bool isPure(const Expression& e) {
   if (e.as<Identifier>() || e.as<ThisExpression>() || e.as<NumberLiteral>() ||

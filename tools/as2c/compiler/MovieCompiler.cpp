@@ -4,7 +4,8 @@
 
 #include "tools/as2c/compiler/ClassRegistry.h"
 #include "tools/as2c/compiler/CodeGenerator.h"
-#include "tools/as2c/compiler/MovieWriter.h"
+#include "player/swf/Writer.h"
+#include "util/text/Utf8.h"
 #include "tools/as2c/syntax/Parser.h"
 
 namespace orv::as2c {
@@ -15,14 +16,14 @@ namespace {
 template <typename Generate>
 std::vector<std::uint8_t> actionBlock(int swfVersion, SourcePosition at, Generate generate) {
   StringPool pool;
-  swf::ActionAssembler code(swfVersion);
+  actions::ActionAssembler code(swfVersion);
   Emitter emitter(code, pool);
   generate(emitter);
   emitter.flush();
   auto body = code.finish();
   if (body.empty()) throw CompileError(at, "cannot encode the actions: " + code.error());
   if (pool.strings().empty()) return body;
-  swf::ActionAssembler header(swfVersion);
+  actions::ActionAssembler header(swfVersion);
   header.constantPool(pool.strings());
   std::vector<std::uint8_t> block = header.bytes();
   block.insert(block.end(), body.begin(), body.end());
@@ -91,14 +92,22 @@ std::vector<CompiledFrame> compileFrames(const MovieOptions& options, SourceSet&
 
 std::vector<std::uint8_t> compileMovie(const MovieOptions& options, SourceSet& sources) {
   auto frames = compileFrames(options, sources);
-  MovieWriter writer(options.swfVersion, options.width, options.height, options.frameRate,
-                     options.background);
+  orv::swf::Writer writer(static_cast<std::uint8_t>(options.swfVersion));
+  writer.setStageSize(options.width, options.height);
+  writer.setFrameRate(options.frameRate);
+  // From SWF 8 on the attributes come first; 0 is an AS1/2 movie with
+  // local file access.
+  if (options.swfVersion >= 8) writer.fileAttributes(0);
+  writer.backgroundColor({static_cast<std::uint8_t>(options.background >> 16),
+                          static_cast<std::uint8_t>(options.background >> 8),
+                          static_cast<std::uint8_t>(options.background), 255});
   for (const auto& frame : frames) {
-    if (!frame.label.empty()) writer.frameLabel(frame.label);
+    if (!frame.label.empty()) writer.frameLabel(text::utf8ToUtf16(frame.label));
     for (const auto& block : frame.actionBlocks) writer.doAction(block);
     writer.showFrame();
   }
-  return writer.finish(options.compress);
+  return writer.finish(options.compress ? orv::swf::OutputCompression::Zlib
+                                        : orv::swf::OutputCompression::None);
 }
 
 }  // namespace orv::as2c
