@@ -99,7 +99,7 @@ bool ClassRegistry::exists(const std::string& fullName) {
 const ClassInfo& ClassRegistry::load(const std::string& fullName, SourcePosition usedAt) {
   if (auto found = classes_.find(fullName); found != classes_.end()) return *found->second;
   if (loading_.count(fullName)) {
-    throw CompileError(usedAt, "class '" + fullName + "' extends itself");
+    throw CompileError(usedAt, "class '" + fullName + "' inherits from itself");
   }
   auto path = fileFor(fullName);
   if (!path) throw CompileError(usedAt, "class '" + fullName + "' not found on the class path");
@@ -126,7 +126,13 @@ const ClassInfo& ClassRegistry::load(const std::string& fullName, SourcePosition
       if (auto r = info->names->resolve(written)) full = *r;
     }
     if (full == fullName) throw CompileError(at, "class '" + fullName + "' extends itself");
-    if (exists(full)) load(full, at);
+    // A parent without a package that is not on the class path is one of the
+    // player's own classes (MovieClip, Object, ...); one in a package must be there.
+    if (exists(full)) {
+      load(full, at);
+    } else if (full.find('.') != std::string::npos) {
+      throw CompileError(at, "class '" + full + "' not found on the class path");
+    }
     return full;
   };
   if (!d.superName.empty()) {

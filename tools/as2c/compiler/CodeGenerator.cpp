@@ -184,13 +184,12 @@ void CodeGenerator::ifStatement(const IfStatement& s) {
 void CodeGenerator::labelled(const Statement& s, std::vector<std::string> labels) {
   const auto& n = s.node;
   if (auto l = std::get_if<LabelledStatement>(&n)) {
+    bool taken = false;
     for (const auto& existing : context().jumps) {
-      for (const auto& name : existing.labels) {
-        if (name == l->label) {
-          throw CompileError(s.position, "label '" + l->label + "' is already in use here");
-        }
-      }
+      for (const auto& name : existing.labels) taken = taken || name == l->label;
     }
+    for (const auto& name : labels) taken = taken || name == l->label;
+    if (taken) throw CompileError(s.position, "label '" + l->label + "' is already in use here");
     labels.push_back(l->label);
     return labelled(*l->body, std::move(labels));
   }

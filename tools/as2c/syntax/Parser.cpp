@@ -590,7 +590,7 @@ ExpressionPtr Parser::assignment() {
     }
     if (!found) return target;
   }
-  if (!isAssignable(*target)) throw CompileError(t.position, "invalid assignment target");
+  if (!isAssignable(*target)) throw CompileError(target->position, "invalid assignment target");
   next();
   auto value = assignment();
   return makeExpression(at, AssignExpression{compound, op, std::move(target), std::move(value)});
@@ -610,7 +610,6 @@ ExpressionPtr Parser::conditional() {
 // Levels -2 and -1 are || and &&; 0 and up index kBinaryLevels.
 ExpressionPtr Parser::binary(int level) {
   if (level >= static_cast<int>(kBinaryLevels.size())) return unary();
-  DepthGuard guard(*this);
   auto at = peek().position;
   auto left = binary(level + 1);
   for (;;) {
@@ -703,7 +702,6 @@ std::vector<ExpressionPtr> Parser::arguments() {
 }
 
 ExpressionPtr Parser::leftHandSide() {
-  DepthGuard guard(*this);
   auto at = peek().position;
   ExpressionPtr e;
   if (acceptWord("new")) {
