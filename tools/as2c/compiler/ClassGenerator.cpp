@@ -84,7 +84,9 @@ void CodeGenerator::classDefinition(const ClassInfo& info) {
 void CodeGenerator::classBody(const ClassInfo& info) {
   const auto& d = *info.declaration;
   auto at = d.position;
-  auto [package, simpleName] = splitLast(info.name);
+  // (no structured bindings: the lambdas below capture these)
+  auto split = splitLast(info.name);
+  const std::string package = split.first, simpleName = split.second;
   auto pushPackage = [&] {
     if (package.empty()) {
       out_.pushString("_global");
@@ -171,7 +173,9 @@ void CodeGenerator::classBody(const ClassInfo& info) {
   }
 
   // owner.addProperty(name, owner.__get__name, owner.__set__name)
-  for (const auto& [name, isStatic] : properties) {
+  for (const auto& property : properties) {
+    const std::string& name = property.first;
+    bool isStatic = property.second;
     bool hasGetter = false, hasSetter = false;
     for (const auto& m : d.members) {
       if (m.name != name || m.isStatic != isStatic) continue;
