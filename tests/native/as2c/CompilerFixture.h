@@ -13,6 +13,7 @@ namespace orv::as2c::testing {
 
 struct MemoryProject {
   std::map<std::string, std::string> files;  // path -> text
+  std::vector<FrameScript> extraFrames;       // after main.as
 
   FileReader reader() const {
     return [this](const std::string& path) -> std::optional<std::string> {
@@ -27,12 +28,18 @@ struct MemoryProject {
     std::vector<CompiledFrame> frames;
     std::string error;
   };
-  Result compile(int swfVersion = 8) const {
-    SourceSet sources(reader());
+  MovieOptions options(int swfVersion = 8) const {
     MovieOptions options;
     options.frames.push_back({"main.as", ""});
+    options.frames.insert(options.frames.end(), extraFrames.begin(), extraFrames.end());
     options.classPath.push_back("cp");
     options.swfVersion = swfVersion;
+    return options;
+  }
+
+  Result compile(int swfVersion = 8) const {
+    SourceSet sources(reader());
+    auto options = this->options(swfVersion);
     Result result;
     try {
       result.frames = compileFrames(options, sources);
@@ -41,6 +48,9 @@ struct MemoryProject {
     }
     return result;
   }
+
+  // The trace output of the compiled movie's first frames.
+  std::string run(int frames = 1) const;
 };
 
 }  // namespace orv::as2c::testing

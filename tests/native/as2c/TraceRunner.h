@@ -6,6 +6,7 @@
 #include <string>
 
 #include "player/avm1/HeadlessRunner.h"
+#include "tests/native/as2c/CompilerFixture.h"
 #include "tools/as2c/compiler/MovieCompiler.h"
 
 namespace orv::as2c::testing {
@@ -24,6 +25,11 @@ inline std::string runTraces(const MovieOptions& options, SourceSet& sources, in
   if (!runner.loadMovie(movie, &error)) return "load error: " + error;
   runner.runFrames(frames);
   return runner.traceText();
+}
+
+inline std::string MemoryProject::run(int frames) const {
+  SourceSet sources(reader());
+  return runTraces(options(), sources, frames);
 }
 
 }  // namespace orv::as2c::testing
