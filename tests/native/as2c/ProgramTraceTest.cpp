@@ -125,6 +125,15 @@ TEST(As2cPrograms, ClassesFollowThePrototypePattern) {
             "true\ntrue\n42\n");
 }
 
+TEST(As2cPrograms, BareMovieClipMembersInASubclassMeanTheInstance) {
+  testing::MemoryProject project;
+  project.files = {
+      {"main.as", "import Clip;\nvar o = new Clip();\ntrace(o.hide());\ntrace(_root._alpha);"},
+      {"cp/Clip.as",
+       "class Clip extends MovieClip { function hide() { _alpha = 10; stop(); return _alpha; } }"}};
+  EXPECT_EQ(project.run(), "10\n100\n");
+}
+
 TEST(As2cPrograms, FramesRunTheirOwnScriptsAndLabelsCanBeReached) {
   testing::MemoryProject project;
   project.files = {{"main.as", "trace('one'); gotoAndStop('end');"},

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "tools/as2c/compiler/BuiltinClassMembers.h"
 #include "tools/as2c/syntax/Parser.h"
 
 namespace orv::as2c {
@@ -67,6 +68,8 @@ bool ClassInfo::hasMember(const std::string& member, bool isStatic) const {
       if (m.name == member && m.isStatic == isStatic) return true;
     }
     if (isStatic) break;  // static members are reached through their own class
+    // The chain ends at one of the player's classes (or at Object).
+    if (!c->superclass && builtinClassHasMember(c->superName, member)) return true;
   }
   return false;
 }

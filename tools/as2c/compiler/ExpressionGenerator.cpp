@@ -190,8 +190,13 @@ void CodeGenerator::arguments(const std::vector<ExpressionPtr>& args) {
 void CodeGenerator::call(const CallExpression& c, SourcePosition at, bool wanted) {
   const Expression& callee = *c.callee;
   if (auto id = callee.as<Identifier>()) {
-    if (!isDeclaredAnywhere(id->name) && builtinCall(id->name, c, at, wanted)) return;
+    // A member of the class (say stop() in a MovieClip subclass) goes before
+    // the global function of the same name.
     auto access = resolveName(id->name, callee.position);
+    if (access.kind == NameAccess::Variable && !isDeclaredAnywhere(id->name) &&
+        builtinCall(id->name, c, at, wanted)) {
+      return;
+    }
     switch (access.kind) {
       case NameAccess::Variable:
         arguments(c.arguments);
