@@ -25,11 +25,21 @@ double lengthOf(Vm& vm, Object* a) {
   return std::min(std::floor(n), 4294967295.0);
 }
 
+// Array methods read an element from the object itself, never from its
+// prototypes, as the player does.
+Value element(Vm& vm, Object* a, double i) {
+  std::u16string k = key(i);
+  Property* p = vm.findOwn(a, k);
+  if (!p) return Value();
+  if (p->isVirtual()) return p->getter ? vm.call(p->getter, a, {}) : Value();
+  return p->value;
+}
+
 std::vector<Value> elements(Vm& vm, Object* a) {
   std::vector<Value> out;
   double n = std::min(lengthOf(vm, a), 1e7);
   out.reserve(static_cast<std::size_t>(n));
-  for (double i = 0; i < n; ++i) out.push_back(vm.get(a, key(i)));
+  for (double i = 0; i < n; ++i) out.push_back(element(vm, a, i));
   return out;
 }
 
@@ -51,8 +61,7 @@ std::u16string join(Vm& vm, Object* a, const std::u16string& separator) {
   double n = std::min(lengthOf(vm, a), 1e7);
   for (double i = 0; i < n; ++i) {
     if (i > 0) out += separator;
-    Value v = vm.get(a, key(i));
-    out += vm.toString(v);
+    out += vm.toString(element(vm, a, i));
   }
   return out;
 }
@@ -105,8 +114,9 @@ Value sortArray(Vm& vm, Object* self, const std::vector<Value>& values, Object* 
 Value construct(Vm& vm, Object*, std::vector<Value>& args) {
   if (args.size() == 1 && args[0].isNumber()) {
     Object* a = vm.newArray();
+    // The player keeps whatever integer it is given, even a negative one.
     double n = args[0].asNumber();
-    if (n >= 0 && n == std::floor(n)) a->arrayLength = n;
+    if (n == std::floor(n)) a->arrayLength = n;
     return a;
   }
   return vm.newArray(args);
@@ -136,7 +146,7 @@ void installArrayClass(Vm& vm) {
     if (!self) return Value();
     double n = lengthOf(vm, self);
     if (n == 0) return Value();
-    Value last = vm.get(self, key(n - 1));
+    Value last = element(vm, self, n - 1);
     vm.set(self, u"length", Value(n - 1));
     return last;
   });

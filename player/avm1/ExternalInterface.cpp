@@ -348,7 +348,7 @@ bool setVariable(Vm& vm, std::u16string_view path, std::u16string_view value) {
     vm.set(holder, name, Value(std::u16string(value)));
   } catch (const ScriptThrow&) {
   } catch (const ScriptAbort& a) {
-    vm.diagnostic(a.reason);
+    vm.reportAbort(a);
   }
   return true;
 }
@@ -363,7 +363,7 @@ std::optional<std::u16string> getVariable(Vm& vm, std::u16string_view path) {
     return vm.toString(v);
   } catch (const ScriptThrow&) {
   } catch (const ScriptAbort& a) {
-    vm.diagnostic(a.reason);
+    vm.reportAbort(a);
   }
   return std::nullopt;
 }

@@ -124,10 +124,10 @@ void installGlobalFunctions(Vm& vm) {
     return Value(parseFloatPrefix(vm.toString(args[0])));
   });
   defineMethod(vm, g, u"isNaN", [](Vm& vm, Object*, std::vector<Value>& args) {
-    return Value(std::isnan(vm.toNumber(arg(args, 0))));
+    return Value(args.empty() || std::isnan(vm.toNumber(args[0])));
   });
   defineMethod(vm, g, u"isFinite", [](Vm& vm, Object*, std::vector<Value>& args) {
-    return Value(std::isfinite(vm.toNumber(arg(args, 0))));
+    return Value(!args.empty() && std::isfinite(vm.toNumber(args[0])));
   });
   defineMethod(vm, g, u"escape", [](Vm& vm, Object*, std::vector<Value>& args) {
     if (args.empty()) return Value();

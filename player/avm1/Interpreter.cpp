@@ -15,7 +15,6 @@ namespace avm1 {
 using swf::ActionCode;
 
 namespace {
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 bool isPathName(std::u16string_view name) {
   return name.find_first_of(u":/.") != std::u16string_view::npos;
@@ -53,6 +52,11 @@ std::vector<Value> Interpreter::popArgs() {
   args.reserve(count);
   for (std::size_t i = 0; i < count; ++i) args.push_back(pop());
   return args;
+}
+
+Value Interpreter::swf4Result(Value v) const {
+  if (act_.version < 5 && v.isBoolean()) return Value(v.asBoolean() ? 1.0 : 0.0);
+  return v;
 }
 
 Value Interpreter::swf4Bool(bool b) const {
@@ -424,7 +428,14 @@ void Interpreter::defineFunction(std::size_t payload, std::size_t end, bool vers
   f->code = act_.code;
   f->start = next;
   f->length = std::min(codeSize, bytes.size() - std::min(next, bytes.size()));
-  f->scope = act_.scope;
+  if (act_.version >= 6) {
+    f->scope = act_.scope;
+  } else {
+    // SWF 5 functions have no closures: they see their timeline and _global.
+    Scope* global = act_.scope;
+    while (global->parent) global = global->parent;
+    f->scope = act_.baseClip ? vm_.newScope(ScopeKind::Target, act_.baseClip, global) : global;
+  }
   f->constants = act_.constants;
   f->baseClip = act_.baseClip;
   Object* proto = vm_.newObject();
@@ -449,7 +460,7 @@ void Interpreter::gotoFrame2(const Value& frame, bool play, int bias) {
     if (!clip) return;
     double n = stringToNumber(text, 8);
     if (!std::isnan(n)) {
-      clip->gotoFrame(static_cast<int>(n) + bias, play);
+      clip->gotoFrame(toClampedInt(n) + bias, play);
     } else {
       clip->gotoLabel(text, play);
     }
@@ -458,7 +469,7 @@ void Interpreter::gotoFrame2(const Value& frame, bool play, int bias) {
   if (!clip) return;
   double n = vm_.toNumber(frame);
   if (std::isnan(n)) return;
-  clip->gotoFrame(static_cast<int>(n) + bias, play);
+  clip->gotoFrame(toClampedInt(n) + bias, play);
 }
 
 // ---- Try -------------------------------------------------------------------
@@ -591,7 +602,7 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
           frame = u16(payload) + 1;
           skip = length >= 3 ? bytes[payload + 2] : 0;
         } else {
-          frame = static_cast<int>(vm_.toNumber(pop()));
+          frame = toClampedInt(vm_.toNumber(pop()));
           skip = length >= 1 ? bytes[payload] : 0;
         }
         ClipHost* c = targetClip();
@@ -649,10 +660,7 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
         Value bv = pop();
         double a = vm_.toNumber(pop());
         double b = vm_.toNumber(bv);
-        if (b == 0 && act_.version < 5)
-          push(Value(u"#ERROR#"));
-        else
-          push(Value(a / b));
+        push(Value(a / b));
         break;
       }
       case ActionCode::Modulo: {
@@ -663,9 +671,9 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
         break;
       }
       case ActionCode::Equals: {
-        Value bv = pop();
+        // Unlike the arithmetic actions, Equals converts its top operand first.
+        double b = vm_.toNumber(pop());
         double a = vm_.toNumber(pop());
-        double b = vm_.toNumber(bv);
         push(swf4Bool(a == b));
         break;
       }
@@ -865,7 +873,7 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
       case ActionCode::GetProperty: {
         double index = vm_.toNumber(pop());
         ClipHost* clip = clipFromValue(pop());
-        auto i = static_cast<int>(index);
+        int i = std::isnan(index) ? -1 : toClampedInt(index);
         if (clip && i >= 0 && i < static_cast<int>(ClipProperty::Count))
           push(vm_.getClipProperty(clip, static_cast<ClipProperty>(i)));
         else
@@ -876,7 +884,7 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
         Value value = pop();
         double index = vm_.toNumber(pop());
         ClipHost* clip = clipFromValue(pop());
-        auto i = static_cast<int>(index);
+        int i = std::isnan(index) ? -1 : toClampedInt(index);
         if (clip && i >= 0 && i < static_cast<int>(ClipProperty::Count))
           vm_.setClipProperty(clip, static_cast<ClipProperty>(i), value);
         break;
@@ -885,7 +893,7 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
         double depth = vm_.toNumber(pop());
         std::u16string name = vm_.toString(pop());
         ClipHost* source = clipFromValue(pop());
-        if (source) source->duplicate(name, static_cast<int>(depth) - 16384);
+        if (source) source->duplicate(name, toClampedInt(depth) - 16384);
         break;
       }
       case ActionCode::RemoveSprite:
@@ -1054,25 +1062,25 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
       case ActionCode::Less2: {
         Value b = pop();
         Value a = pop();
-        push(less2(a, b));
+        push(swf4Result(less2(a, b)));
         break;
       }
       case ActionCode::Greater: {
         Value b = pop();
         Value a = pop();
-        push(less2(b, a));
+        push(swf4Result(less2(b, a)));
         break;
       }
       case ActionCode::Equals2: {
         Value b = pop();
         Value a = pop();
-        push(Value(equals2(a, b)));
+        push(swf4Result(Value(equals2(a, b))));
         break;
       }
       case ActionCode::StrictEquals: {
         Value b = pop();
         Value a = pop();
-        push(Value(strictEquals(a, b)));
+        push(swf4Result(Value(strictEquals(a, b))));
         break;
       }
       case ActionCode::ToNumber:

@@ -38,6 +38,8 @@ class Interpreter {
   void push(Value v);
   std::vector<Value> popArgs();
   Value swf4Bool(bool b) const;
+  // Comparison results are numbers in SWF 4 movies.
+  Value swf4Result(Value v) const;
 
   // Payload reading.
   std::u16string readString(std::size_t& at, std::size_t end) const;

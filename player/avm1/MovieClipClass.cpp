@@ -28,11 +28,11 @@ void gotoFrame(Vm& vm, ClipHost* clip, const Value& frame, bool play) {
     if (std::isnan(n))
       clip->gotoLabel(frame.asString(), play);
     else
-      clip->gotoFrame(static_cast<int>(n), play);
+      clip->gotoFrame(toClampedInt(n), play);
     return;
   }
   double n = vm.toNumber(frame);
-  if (!std::isnan(n)) clip->gotoFrame(static_cast<int>(n), play);
+  if (!std::isnan(n)) clip->gotoFrame(toClampedInt(n), play);
 }
 
 Value clipValue(Vm& vm, ClipHost* clip) { return clip ? Value(vm.objectForClip(clip)) : Value(); }

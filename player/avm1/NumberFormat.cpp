@@ -143,6 +143,11 @@ double stringToNumber(std::u16string_view text, int swfVersion) {
       (rest[h + 1] == u'x' || rest[h + 1] == u'X')) {
     double value = 0;
     std::size_t j = h + 2;
+    // The player also takes a sign after the prefix ("0x-10").
+    if (j < rest.size() && (rest[j] == u'-' || rest[j] == u'+')) {
+      if (rest[j] == u'-') negative = !negative;
+      ++j;
+    }
     if (j == rest.size()) return invalid;
     for (; j < rest.size(); ++j) {
       int d = digitValue(rest[j]);
@@ -208,6 +213,13 @@ double parseIntPrefix(std::u16string_view text, int radix) {
   }
   if (i == start) return nan;
   return negative ? -value : value;
+}
+
+int toClampedInt(double value) {
+  if (std::isnan(value)) return 0;
+  if (value >= 2147483647.0) return 2147483647;
+  if (value <= -2147483648.0) return -2147483647 - 1;
+  return static_cast<int>(value);
 }
 
 std::int32_t toInt32(double value) {

@@ -30,6 +30,10 @@ double parseIntPrefix(std::u16string_view text, int radix);
 std::int32_t toInt32(double value);
 std::uint32_t toUint32(double value);
 
+// A number as an int for frame numbers, depths and indices: NaN gives 0,
+// the rest is truncated and clamped to the int range.
+int toClampedInt(double value);
+
 // The decimal text of a string made only of ASCII.
 std::u16string asciiToUtf16(std::string_view text);
 

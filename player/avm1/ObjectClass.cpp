@@ -30,8 +30,8 @@ Value setPropFlags(Vm& vm, Object*, std::vector<Value>& args) {
   }
   std::vector<std::u16string> list;
   if (Object* a = names.asObject()) {
-    auto n = static_cast<std::size_t>(vm.toNumber(vm.get(a, u"length")));
-    for (std::size_t i = 0; i < n && i < 100000; ++i)
+    int n = toClampedInt(vm.toNumber(vm.get(a, u"length")));
+    for (int i = 0; i < n && i < 100000; ++i)
       list.push_back(vm.toString(vm.get(a, numberToString(static_cast<double>(i)))));
   } else {
     std::u16string text = vm.toString(names);

@@ -158,6 +158,8 @@ std::u16string Vm::toString(const Value& v) {
       return v.asString();
     case ValueType::Object: {
       Object* o = v.asObject();
+      // A clip converts to its target path; a removed one to "".
+      if (o->kind() == ObjectKind::DisplayObject) return o->clip ? targetPath(o->clip, false) : u"";
       Value fn = get(o, u"toString");
       if (fn.asObject() && fn.asObject()->isFunction()) {
         Value r = call(fn, o, {});
@@ -294,7 +296,7 @@ static bool displayLookup(Vm& vm, Object* o, std::u16string_view name, Value& ou
   if (folded.size() > 6 && folded.compare(0, 6, u"_level") == 0 && vm.displayHost()) {
     double n;
     if (arrayIndex(std::u16string_view(folded).substr(6), n)) {
-      ClipHost* level = vm.displayHost()->level(static_cast<int>(n));
+      ClipHost* level = vm.displayHost()->level(toClampedInt(n));
       out = level ? Value(vm.objectForClip(level)) : Value();
       return true;
     }
@@ -349,8 +351,7 @@ void Vm::set(Object* object, std::u16string_view name, const Value& input) {
   Value value = input;
   for (Watcher& w : object->watchers) {
     if (!sameName(w.name, name, caseSensitive()) || !w.callback) continue;
-    Property* old = findOwn(object, name);
-    Value oldValue = old && !old->isVirtual() ? old->value : Value();
+    Value oldValue = get(object, name);
     Object* callback = w.callback;
     Value userData = w.userData;
     // A watcher that assigns the same property does not call itself again.
@@ -453,33 +454,46 @@ bool Vm::remove(Object* object, std::u16string_view name) {
 }
 
 std::vector<std::u16string> Vm::enumerate(Object* object) {
-  std::vector<std::u16string> names;
-  std::vector<std::u16string> seen;
+  // The player lists the farthest prototype's names first and the object's
+  // own last, each object's newest property first; a name shadowed further
+  // down the chain is listed where the nearer object has it.
+  std::vector<Object*> chain;
+  for (Object* cur = object; cur && chain.size() < static_cast<std::size_t>(kMaxProtoDepth);
+       cur = cur->proto(caseSensitive())) {
+    if (std::find(chain.begin(), chain.end(), cur) != chain.end()) break;
+    chain.push_back(cur);
+  }
   bool cs = caseSensitive();
-  auto already = [&](const std::u16string& n) {
-    std::u16string key = cs ? n : foldCase(n);
-    if (std::find(seen.begin(), seen.end(), key) != seen.end()) return true;
-    seen.push_back(key);
-    return false;
-  };
-  Object* cur = object;
-  for (int depth = 0; cur && depth < kMaxProtoDepth; ++depth) {
-    std::vector<std::pair<std::u16string, bool>> own;
-    cur->properties().forEach([&](const std::u16string& n, const Property& p) {
-      own.emplace_back(n, p.enumerable() && visibleToVersion(p.flags, version()));
-    });
-    // The player visits the newest property first.
-    for (auto it = own.rbegin(); it != own.rend(); ++it) {
-      if (already(it->first)) continue;
-      if (it->second) names.push_back(it->first);
-    }
-    if (cur->kind() == ObjectKind::DisplayObject && cur->clip) {
-      for (ClipHost* child : cur->clip->children()) {
-        std::u16string n = child->name();
-        if (!n.empty() && !already(n)) names.push_back(n);
+  std::vector<std::u16string> names;
+  std::vector<std::u16string> keys;  // names as compared
+  auto drop = [&](const std::u16string& key) {
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      if (keys[i] == key) {
+        keys.erase(keys.begin() + static_cast<std::ptrdiff_t>(i));
+        names.erase(names.begin() + static_cast<std::ptrdiff_t>(i));
+        return;
       }
     }
-    cur = cur->proto(cs);
+  };
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    Object* cur = *it;
+    std::vector<std::pair<std::u16string, bool>> own;
+    cur->properties().forEach([&](const std::u16string& n, const Property& p) {
+      if (!visibleToVersion(p.flags, version())) return;
+      own.emplace_back(n, p.enumerable());
+    });
+    if (cur->kind() == ObjectKind::DisplayObject && cur->clip) {
+      for (ClipHost* child : cur->clip->children())
+        if (!child->name().empty()) own.emplace_back(child->name(), true);
+    }
+    for (auto p = own.rbegin(); p != own.rend(); ++p) {
+      std::u16string key = cs ? p->first : foldCase(p->first);
+      drop(key);
+      if (p->second) {
+        names.push_back(p->first);
+        keys.push_back(key);
+      }
+    }
   }
   return names;
 }
@@ -507,14 +521,7 @@ Value Vm::construct(const Value& constructor, std::vector<Value> args) {
   if (!fo || !fo->isFunction()) return Value();
   auto* f = static_cast<Function*>(fo);
   if (f->nativeConstruct) {
-    Value made = f->nativeConstruct(*this, nullptr, args);
-    if (Object* o = made.asObject()) {
-      // A constructor that is a subclass prototype's native keeps its own
-      // prototype object.
-      Object* proto = get(f, u"prototype").asObject();
-      if (proto && o->proto() != proto) o->setProto(proto);
-    }
-    return made;
+    return f->nativeConstruct(*this, nullptr, args);
   }
   Object* proto = get(f, u"prototype").asObject();
   Object* o = newObject(proto);
@@ -602,7 +609,13 @@ void Vm::leave(Activation& act) {
   --depth_;
 }
 
+void Vm::reportAbort(const ScriptAbort& abort) {
+  if (!abortPending_) diagnostic(abort.reason);
+  if (depth_ > 0) abortPending_ = true;
+}
+
 void Vm::checkTimeout() {
+  if (abortPending_) throw ScriptAbort{"aborted by a nested action list"};
   if (++actionsSinceCheck_ < 4096) return;
   actionsSinceCheck_ = 0;
   auto elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - listStart_);
@@ -654,13 +667,13 @@ void Vm::runActions(std::shared_ptr<const CodeBlock> code, ClipHost* clip) {
     // An uncaught throw ends the action list; the player prints nothing.
     (void)t;
   } catch (const ScriptAbort& a) {
-    diagnostic(a.reason);
-    if (caller) {
-      leave(act);
-      throw;  // a nested list aborts the outer one too
-    }
+    // A nested list (run by the display side from inside a script) aborts
+    // the outer one too, once control is back in the machine.
+    if (!abortPending_) diagnostic(a.reason);
+    if (caller) abortPending_ = true;
   }
   leave(act);
+  if (depth_ == 0) abortPending_ = false;
 }
 
 Value Vm::callFromHost(const Value& function, const Value& thisValue, std::vector<Value> args) {
@@ -669,8 +682,7 @@ Value Vm::callFromHost(const Value& function, const Value& thisValue, std::vecto
   } catch (const ScriptThrow&) {
     return Value();
   } catch (const ScriptAbort& a) {
-    diagnostic(a.reason);
-    if (depth_ > 0) throw;
+    reportAbort(a);
     return Value();
   }
 }
@@ -683,7 +695,7 @@ bool Vm::callHandler(ClipHost* clip, std::u16string_view handler, std::vector<Va
   } catch (const ScriptThrow&) {
     return false;
   } catch (const ScriptAbort& a) {
-    diagnostic(a.reason);
+    reportAbort(a);
     return false;
   }
   if (!fn.asObject() || !fn.asObject()->isFunction()) return false;
@@ -894,7 +906,7 @@ ClipHost* Vm::resolveTarget(ClipHost* base, std::u16string_view path) {
     } else if (folded.size() > 6 && folded.compare(0, 6, u"_level") == 0 && display_) {
       double n;
       if (!arrayIndex(std::u16string_view(folded).substr(6), n)) return nullptr;
-      cur = display_->level(static_cast<int>(n));
+      cur = display_->level(toClampedInt(n));
     } else {
       ClipHost* child = cur->childByName(segment, caseSensitive());
       if (!child) {

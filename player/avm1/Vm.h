@@ -166,6 +166,9 @@ class Vm {
   void enter(Activation& act);
   void leave(Activation& act);
   void checkTimeout();
+  // For host-facing entry points that catch an abort: writes the diagnostics
+  // line once and, inside a running script, makes the outer lists end too.
+  void reportAbort(const ScriptAbort& abort);
   // Objects that must live while native code holds them across calls.
   std::vector<Object*>& pinned() { return pinned_; }
 
@@ -213,6 +216,8 @@ class Vm {
   Activation* current_ = nullptr;
   int depth_ = 0;
   int nativeDepth_ = 0;
+  // Set when a nested list aborted; the outer lists end at their next action.
+  bool abortPending_ = false;
   std::chrono::steady_clock::time_point listStart_;
   std::uint64_t actionsSinceCheck_ = 0;
 

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int version = 4 + data[0] % 6;
   std::vector<std::uint8_t> code(data + 1, data + size);
   avm1::RunnerOptions options;
-  options.maxTimeoutSeconds = 0.25;
+  options.maxTimeoutSeconds = 0.05;
   // The host echoes each request back, which the movie then decodes.
   options.externalCall = [](std::u16string_view request) { return std::u16string(request); };
   avm1::HeadlessRunner runner(options);

@@ -193,3 +193,37 @@ TEST(ExternalInterface, HostReentersBeforeReplying) {
   EXPECT_EQ(depth, 30);
   EXPECT_TRUE(avm1::external::callFunction(runner.vm(), u"<invoke name=\"nope\"><arguments/></invoke>").empty());
 }
+
+TEST(ExternalInterface, RunawayCallbackEndsTheWaitingScriptToo) {
+  avm1::HeadlessRunner* self = nullptr;
+  std::u16string reply = u"unset";
+  avm1::RunnerOptions options;
+  options.externalCall = [&](std::u16string_view) {
+    reply = avm1::external::callFunction(
+        self->vm(), u"<invoke name=\"loop\" returntype=\"xml\"><arguments/></invoke>");
+    return std::u16string(u"<true/>");
+  };
+  ActionAssembler a(8);
+  loadExternalInterface(a);
+  // function r() { r() }  addCallback("loop", null, r)
+  a.defineFunction(u"r", {}, [](ActionAssembler& b) {
+    b.push({0, PushItem(u"r")});
+    b.op(ActionCode::CallFunction);
+  });
+  a.push(PushItem(u"r"));
+  a.op(ActionCode::GetVariable);
+  a.push({nullptr, PushItem(u"loop"), 3, PushItem::reg(1), PushItem(u"addCallback")});
+  a.op(ActionCode::CallMethod);
+  a.op(ActionCode::Pop);
+  callEi(a, u"call", {u"go"});
+  a.push(u"after");
+  a.op(ActionCode::Trace);
+  avm1::HeadlessRunner runner(options);
+  self = &runner;
+  runner.loadActions(a.finish(), 8);
+  runner.runFrames(1);
+  EXPECT_EQ(runner.traceText(), "");
+  EXPECT_EQ(utf8(reply), "<undefined/>");
+  ASSERT_EQ(runner.diagnostics().size(), 1u);
+  EXPECT_NE(runner.diagnostics()[0].find("recursion"), std::string::npos);
+}
