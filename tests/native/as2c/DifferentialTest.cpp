@@ -50,7 +50,13 @@ TEST_P(As2cDifferential, TracesWhatTheReferencePlayerTraced) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, As2cDifferential, ::testing::ValuesIn(programNames()),
-                         [](const auto& info) { return info.param; });
+                         [](const auto& info) {
+                           std::string name = info.param;  // test names allow no '-'
+                           for (auto& c : name) {
+                             if (c == '-') c = '_';
+                           }
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace orv::as2c

@@ -391,16 +391,83 @@ void CodeGenerator::tryStatement(const TryStatement& s, SourcePosition at) {
   };
   actions::ActionAssembler::Body finallyBody;
   if (s.hasFinally) finallyBody = block(s.finalizer);
-  if (!s.hasCatch) {
+  if (s.catches.empty()) {
     out_.raw().tryFinally(block(s.block), finallyBody);
     return;
   }
-  auto access = resolveName(s.catchName, at);
-  if (access.kind == NameAccess::Register) {
-    out_.raw().tryCatchRegister(access.reg, block(s.block), block(s.handler), finallyBody);
-  } else {
-    out_.raw().tryCatchVariable(text::utf8ToUtf16(s.catchName), block(s.block),
-                                block(s.handler), finallyBody);
+  const CatchClause& first = s.catches.front();
+  if (s.catches.size() == 1 && first.typeName.empty()) {
+    auto access = resolveName(first.name, first.position);
+    if (access.kind == NameAccess::Register) {
+      out_.raw().tryCatchRegister(access.reg, block(s.block), block(first.body), finallyBody);
+    } else {
+      out_.raw().tryCatchVariable(text::utf8ToUtf16(first.name), block(s.block),
+                                  block(first.body), finallyBody);
+    }
+    return;
+  }
+  // Typed clauses: the value lands in a register, each clause tests it with
+  // instanceof in turn, and a value no clause takes is thrown on.
+  auto caught = acquireTemporary(at);
+  out_.raw().tryCatchRegister(caught, block(s.block), [&](actions::ActionAssembler&) {
+    auto end = out_.newLabel();
+    bool catchesAll = false;
+    for (const auto& c : s.catches) {
+      auto next = out_.newLabel();
+      if (!c.typeName.empty()) {
+        out_.pushRegister(caught);
+        typeReference(c.typeName, c.position);
+        out_.op(ActionCode::InstanceOf);
+        out_.op(ActionCode::Not);
+        out_.branchIfTrue(next);
+      } else {
+        catchesAll = true;
+      }
+      auto access = resolveName(c.name, c.position);
+      if (access.kind == NameAccess::Register) {
+        out_.pushRegister(caught);
+        out_.storeRegister(access.reg);
+        out_.op(ActionCode::Pop);
+      } else {
+        out_.pushString(c.name);
+        out_.pushRegister(caught);
+        out_.op(ActionCode::DefineLocal);
+      }
+      hoistFunctions(c.body);
+      statements(c.body);
+      out_.jump(end);
+      out_.bind(next);
+    }
+    if (!catchesAll) {
+      out_.pushRegister(caught);
+      out_.op(ActionCode::Throw);
+    }
+    out_.bind(end);
+    out_.flush();
+  }, finallyBody);
+  releaseTemporary();
+}
+
+// A type named in the source: a class on the class path by its full name,
+// otherwise whatever the name holds at run time (Error, or a.b.C by path).
+void CodeGenerator::typeReference(const std::string& typeName, SourcePosition at) {
+  std::string full = typeName;
+  if (typeName.find('.') == std::string::npos) {
+    if (auto resolved = names_->resolve(typeName)) full = *resolved;
+  }
+  if (classes_.exists(full)) {
+    classes_.load(full, at);
+    return classPath(full);
+  }
+  std::size_t start = 0;
+  bool firstPart = true;
+  for (;;) {
+    auto dot = typeName.find('.', start);
+    out_.pushString(typeName.substr(start, dot == std::string::npos ? dot : dot - start));
+    out_.op(firstPart ? ActionCode::GetVariable : ActionCode::GetMember);
+    firstPart = false;
+    if (dot == std::string::npos) break;
+    start = dot + 1;
   }
 }
 

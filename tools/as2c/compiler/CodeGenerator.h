@@ -76,6 +76,7 @@ class CodeGenerator {
   void returnStatement(const ast::ReturnStatement& s, SourcePosition at);
   void tryStatement(const ast::TryStatement& s, SourcePosition at);
   void withStatement(const ast::WithStatement& s);
+  void typeReference(const std::string& typeName, SourcePosition at);
   void condition(const ast::Expression& test, actions::Label whenFalse);
   void popForInValues();
 

@@ -94,9 +94,13 @@ class ScopeWalker {
   void visit(const ThrowStatement& s) { expression(s.value.get()); }
   void visit(const TryStatement& s) {
     statements(s.block);
-    if (s.hasCatch) {
-      declare(s.catchName);
-      statements(s.handler);
+    for (const auto& c : s.catches) {
+      declare(c.name);
+      statements(c.body);
+    }
+    // Typed clauses take the value from a scratch register.
+    if (depth_ == 0 && !s.catches.empty() && !s.catches.front().typeName.empty()) {
+      scope_.needsTemporaries = true;
     }
     statements(s.finalizer);
   }

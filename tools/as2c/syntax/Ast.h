@@ -125,11 +125,17 @@ struct BreakStatement { std::string label; };
 struct ContinueStatement { std::string label; };
 struct ReturnStatement { ExpressionPtr value; };
 struct ThrowStatement { ExpressionPtr value; };
+// `catch (e:Type)` catches what is an instance of Type; `catch (e)`, the
+// last clause, catches anything.
+struct CatchClause {
+  SourcePosition position;
+  std::string name;
+  std::string typeName;  // empty: any value
+  StatementList body;
+};
 struct TryStatement {
   StatementList block;
-  bool hasCatch;
-  std::string catchName;
-  StatementList handler;
+  std::vector<CatchClause> catches;
   bool hasFinally;
   StatementList finalizer;
 };

@@ -527,25 +527,29 @@ StatementPtr Parser::switchStatement() {
 StatementPtr Parser::tryStatement() {
   auto at = next().position;
   expectPunctuator("{", "after 'try'");
-  TryStatement t{blockBody(), false, {}, {}, false, {}};
-  if (acceptWord("catch")) {
-    t.hasCatch = true;
+  TryStatement t{blockBody(), {}, false, {}};
+  while (peek().isWord("catch")) {
+    CatchClause c;
+    c.position = next().position;
+    if (!t.catches.empty() && t.catches.back().typeName.empty()) {
+      throw CompileError(c.position, "a 'catch' without a type must be the last one");
+    }
     expectPunctuator("(", "after 'catch'");
-    t.catchName = expectName("a variable name in 'catch'");
-    typeAnnotation();
+    c.name = expectName("a variable name in 'catch'");
+    if (acceptPunctuator(":")) c.typeName = qualifiedName("a type name after ':'");
     expectPunctuator(")", "after the variable of 'catch'");
     expectPunctuator("{", "to open the 'catch' block");
-    t.handler = blockBody();
-    if (peek().isWord("catch")) {
-      throw CompileError(peek().position, "only one 'catch' block is supported");
-    }
+    c.body = blockBody();
+    t.catches.push_back(std::move(c));
   }
   if (acceptWord("finally")) {
     t.hasFinally = true;
     expectPunctuator("{", "to open the 'finally' block");
     t.finalizer = blockBody();
   }
-  if (!t.hasCatch && !t.hasFinally) fail(peek(), "'catch' or 'finally' after the 'try' block");
+  if (t.catches.empty() && !t.hasFinally) {
+    fail(peek(), "'catch' or 'finally' after the 'try' block");
+  }
   return makeStatement(at, std::move(t));
 }
 
