@@ -41,7 +41,7 @@ const BrokenSource kScripts[] = {
     {"try { }", "main.as:1:8: error: expected 'catch' or 'finally' after the 'try' block, found "
                 "end of file"},
     {"try { } catch (e) { } catch (f:Error) { }",
-     "main.as:1:22: error: a 'catch' without a type must be the last one"},
+     "main.as:1:23: error: a 'catch' without a type must be the last one"},
     {"new Foo(1,;", "main.as:1:11: error: expected an expression, found ';'"},
     {"f(1;", "main.as:1:4: error: expected ')' to close the argument list, found ';'"},
     {"x = {a 1};", "main.as:1:8: error: expected ':' after the property name, found a number"},
