@@ -134,10 +134,13 @@ TEST(As2cActions, WithOrEvalKeepsEveryLocalByName) {
   EXPECT_TRUE(l.pooled("hidden"));
 }
 
-TEST(As2cActions, BeforeSwf7FunctionsUseDefineFunction) {
-  auto l = compileScript("function f(a) { return a; }", 6);
+// Below SWF 7 the four registers are shared by every function of the movie,
+// so a function must not keep its scratch values there.
+TEST(As2cActions, BeforeSwf7FunctionsUseDefineFunctionAndNoRegisters) {
+  auto l = compileScript("function f(a) { for (a.k in a) {} return a.x = a.y++; }", 6);
   EXPECT_TRUE(l.has(::swf::ActionCode::DefineFunction));
   EXPECT_FALSE(l.has(::swf::ActionCode::DefineFunction2));
+  EXPECT_FALSE(l.has(::swf::ActionCode::StoreRegister));
 }
 
 TEST(As2cActions, ClassSetUpRunsOncePerClassAndHidesThePrototype) {

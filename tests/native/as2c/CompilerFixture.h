@@ -50,7 +50,7 @@ struct MemoryProject {
   }
 
   // The trace output of the compiled movie's first frames.
-  std::string run(int frames = 1) const;
+  std::string run(int frames = 1, int swfVersion = 8) const;
 };
 
 }  // namespace orv::as2c::testing

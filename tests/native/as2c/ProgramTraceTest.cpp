@@ -134,6 +134,19 @@ TEST(As2cPrograms, BareMovieClipMembersInASubclassMeanTheInstance) {
   EXPECT_EQ(project.run(), "10\n100\n");
 }
 
+// Below SWF 7 every function shares four global registers (the reference
+// player shows the clobbering; the headless runner keeps them per call), so
+// scratch values of one function must survive the calls it makes.
+TEST(As2cPrograms, Swf6FunctionsKeepScratchValuesApart) {
+  testing::MemoryProject project;
+  project.files["main.as"] =
+      "var box = {};\n"
+      "function target() { var t = {}; t.a = t.b = 'clobbered'; return box; }\n"
+      "function fill() { for (target().last in {key: 1}) {} return box.last; }\n"
+      "trace(fill());";
+  EXPECT_EQ(project.run(1, 6), "key\n");
+}
+
 TEST(As2cPrograms, FramesRunTheirOwnScriptsAndLabelsCanBeReached) {
   testing::MemoryProject project;
   project.files = {{"main.as", "trace('one'); gotoAndStop('end');"},

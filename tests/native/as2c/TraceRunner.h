@@ -27,9 +27,9 @@ inline std::string runTraces(const MovieOptions& options, SourceSet& sources, in
   return runner.traceText();
 }
 
-inline std::string MemoryProject::run(int frames) const {
+inline std::string MemoryProject::run(int frames, int swfVersion) const {
   SourceSet sources(reader());
-  return runTraces(options(), sources, frames);
+  return runTraces(options(swfVersion), sources, frames);
 }
 
 }  // namespace orv::as2c::testing

@@ -109,11 +109,11 @@ void CodeGenerator::classBody(const ClassInfo& info) {
     empty.position = d.position;
     function(empty, "", d.isInterface ? FunctionKind{} : kind);
   }
-  out_.storeRegister(constructor);
+  storeTemporary(constructor);
   out_.op(ActionCode::SetMember);
 
   if (!info.superName.empty()) {
-    out_.pushRegister(constructor);
+    pushTemporary(constructor);
     classPath(info.superName);
     out_.op(ActionCode::Extends);
   }
@@ -122,7 +122,7 @@ void CodeGenerator::classBody(const ClassInfo& info) {
       classPath(*it);
     }
     out_.pushNumber(static_cast<double>(info.interfaceNames.size()));
-    out_.pushRegister(constructor);
+    pushTemporary(constructor);
     out_.op(ActionCode::ImplementsOp);
   }
   if (d.isInterface) {
@@ -131,10 +131,10 @@ void CodeGenerator::classBody(const ClassInfo& info) {
   }
 
   auto prototype = acquireTemporary(at);
-  out_.pushRegister(constructor);
+  pushTemporary(constructor);
   out_.pushString("prototype");
   out_.op(ActionCode::GetMember);
-  out_.storeRegister(prototype);
+  storeTemporary(prototype);
   out_.op(ActionCode::Pop);
 
   auto owner = [&](bool isStatic) { return isStatic ? constructor : prototype; };
@@ -145,13 +145,13 @@ void CodeGenerator::classBody(const ClassInfo& info) {
       case MemberKind::Variable:
         // Instance variables with a value start out on the prototype.
         if (!m.init) break;
-        out_.pushRegister(owner(m.isStatic));
+        pushTemporary(owner(m.isStatic));
         out_.pushString(m.name);
         expression(*m.init);
         out_.op(ActionCode::SetMember);
         break;
       case MemberKind::Method:
-        out_.pushRegister(owner(m.isStatic));
+        pushTemporary(owner(m.isStatic));
         out_.pushString(m.name);
         function(*m.function, "", memberKind);
         out_.op(ActionCode::SetMember);
@@ -159,7 +159,7 @@ void CodeGenerator::classBody(const ClassInfo& info) {
       case MemberKind::Getter:
       case MemberKind::Setter: {
         bool getter = m.kind == MemberKind::Getter;
-        out_.pushRegister(owner(m.isStatic));
+        pushTemporary(owner(m.isStatic));
         out_.pushString((getter ? "__get__" : "__set__") + m.name);
         function(*m.function, "", memberKind);
         out_.op(ActionCode::SetMember);
@@ -185,7 +185,7 @@ void CodeGenerator::classBody(const ClassInfo& info) {
     auto reg = owner(isStatic);
     auto accessor = [&](bool present, const std::string& prefix) {
       if (present) {
-        out_.pushRegister(reg);
+        pushTemporary(reg);
         out_.pushString(prefix + name);
         out_.op(ActionCode::GetMember);
       } else if (prefix == "__get__") {
@@ -200,7 +200,7 @@ void CodeGenerator::classBody(const ClassInfo& info) {
     accessor(hasGetter, "__get__");
     out_.pushString(name);
     out_.pushNumber(3);
-    out_.pushRegister(reg);
+    pushTemporary(reg);
     out_.pushString("addProperty");
     out_.op(ActionCode::CallMethod);
     out_.op(ActionCode::Pop);
@@ -208,7 +208,7 @@ void CodeGenerator::classBody(const ClassInfo& info) {
 
   out_.pushNumber(1);
   out_.pushNull();
-  out_.pushRegister(prototype);
+  pushTemporary(prototype);
   out_.pushNumber(3);
   out_.pushString("ASSetPropFlags");
   out_.op(ActionCode::CallFunction);

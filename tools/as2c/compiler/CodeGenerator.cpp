@@ -29,12 +29,34 @@ bool CodeGenerator::isDeclaredAnywhere(const std::string& name) const {
   return false;
 }
 
-std::uint8_t CodeGenerator::acquireTemporary(SourcePosition at) {
+CodeGenerator::Temporary CodeGenerator::acquireTemporary(SourcePosition at) {
   auto& c = context();
   if (c.temporariesInUse >= c.temporaryLimit) {
     throw CompileError(at, "expression too complex (out of scratch registers); split it up");
   }
-  return static_cast<std::uint8_t>(c.temporaryBase + c.temporariesInUse++);
+  int slot = c.temporariesInUse++;
+  return {static_cast<std::uint8_t>(c.temporaryBase + slot), slot, c.temporariesAreLocals};
+}
+
+// Stores the value on top of the stack and leaves it there.
+void CodeGenerator::storeTemporary(const Temporary& t) {
+  if (!t.isLocal) return out_.storeRegister(t.reg);
+  out_.op(ActionCode::PushDuplicate);
+  out_.pushString(temporaryName(t.slot));
+  out_.op(ActionCode::StackSwap);
+  out_.op(ActionCode::DefineLocal);
+}
+
+void CodeGenerator::pushTemporary(const Temporary& t) {
+  if (!t.isLocal) return out_.pushRegister(t.reg);
+  out_.pushString(temporaryName(t.slot));
+  out_.op(ActionCode::GetVariable);
+}
+
+// Below SWF 7 a function shares the player's four global registers with
+// every other function, so its scratch values live in locals of its own.
+std::string CodeGenerator::temporaryName(int slot) {
+  return "__as2c_temporary" + std::to_string(slot);
 }
 
 CodeGenerator::NameAccess CodeGenerator::resolveName(const std::string& name, SourcePosition at) {
@@ -265,11 +287,11 @@ void CodeGenerator::forInStatement(const ForInStatement& s, std::vector<std::str
   out_.branchIfTrue(done);
   {
     auto key = acquireTemporary(s.target->position);
-    out_.storeRegister(key);
+    storeTemporary(key);
     out_.op(ActionCode::Pop);
     auto ref = reference(*s.target, s.target->position);
     ref.pushBase();
-    out_.pushRegister(key);
+    pushTemporary(key);
     ref.store();
     releaseReference(ref);
     releaseTemporary();
@@ -371,10 +393,10 @@ void CodeGenerator::returnStatement(const ReturnStatement& s, SourcePosition at)
   if (forIns > 0) {
     // The loops' leftover names lie under the value: park it meanwhile.
     auto parked = acquireTemporary(at);
-    out_.storeRegister(parked);
+    storeTemporary(parked);
     out_.op(ActionCode::Pop);
     for (int i = 0; i < forIns; ++i) popForInValues();
-    out_.pushRegister(parked);
+    pushTemporary(parked);
     releaseTemporary();
   }
   out_.op(ActionCode::Return);
@@ -409,13 +431,13 @@ void CodeGenerator::tryStatement(const TryStatement& s, SourcePosition at) {
   // Typed clauses: the value lands in a register, each clause tests it with
   // instanceof in turn, and a value no clause takes is thrown on.
   auto caught = acquireTemporary(at);
-  out_.raw().tryCatchRegister(caught, block(s.block), [&](actions::ActionAssembler&) {
+  out_.raw().tryCatchRegister(caught.reg, block(s.block), [&](actions::ActionAssembler&) {
     auto end = out_.newLabel();
     bool catchesAll = false;
     for (const auto& c : s.catches) {
       auto next = out_.newLabel();
       if (!c.typeName.empty()) {
-        out_.pushRegister(caught);
+        pushTemporary(caught);
         typeReference(c.typeName, c.position);
         out_.op(ActionCode::InstanceOf);
         out_.op(ActionCode::Not);
@@ -425,12 +447,12 @@ void CodeGenerator::tryStatement(const TryStatement& s, SourcePosition at) {
       }
       auto access = resolveName(c.name, c.position);
       if (access.kind == NameAccess::Register) {
-        out_.pushRegister(caught);
+        pushTemporary(caught);
         out_.storeRegister(access.reg);
         out_.op(ActionCode::Pop);
       } else {
         out_.pushString(c.name);
-        out_.pushRegister(caught);
+        pushTemporary(caught);
         out_.op(ActionCode::DefineLocal);
       }
       hoistFunctions(c.body);
@@ -439,7 +461,7 @@ void CodeGenerator::tryStatement(const TryStatement& s, SourcePosition at) {
       out_.bind(next);
     }
     if (!catchesAll) {
-      out_.pushRegister(caught);
+      pushTemporary(caught);
       out_.op(ActionCode::Throw);
     }
     out_.bind(end);
@@ -503,8 +525,8 @@ void CodeGenerator::function(const Function& fn, const std::string& name, Functi
     c.temporaryBase = c.scope.nextFreeRegister;
     c.temporaryLimit = c.scope.needsTemporaries ? kFunctionTemporaries : 0;
   } else {
-    c.temporaryBase = 0;
     c.temporaryLimit = kGlobalRegisters;
+    c.temporariesAreLocals = true;
   }
   auto registerCount = static_cast<std::uint8_t>(c.temporaryBase + c.temporaryLimit);
   const FunctionScope scope = c.scope;

@@ -42,6 +42,7 @@ class CodeGenerator {
     int temporaryBase = 0;
     int temporaryLimit = 0;
     int temporariesInUse = 0;
+    bool temporariesAreLocals = false;
     std::vector<JumpTarget> jumps;
   };
 
@@ -56,7 +57,16 @@ class CodeGenerator {
   Context& context() { return contexts_.back(); }
   NameAccess resolveName(const std::string& name, SourcePosition at);
   bool isDeclaredAnywhere(const std::string& name) const;
-  std::uint8_t acquireTemporary(SourcePosition at);
+  // A scratch slot: a register, or below SWF 7 inside functions a local.
+  struct Temporary {
+    std::uint8_t reg = 0;
+    int slot = 0;
+    bool isLocal = false;
+  };
+  Temporary acquireTemporary(SourcePosition at);
+  void storeTemporary(const Temporary& t);
+  void pushTemporary(const Temporary& t);
+  static std::string temporaryName(int slot);
   void releaseTemporary() { --context().temporariesInUse; }
 
   // ---- statements ----

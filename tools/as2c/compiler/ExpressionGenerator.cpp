@@ -437,11 +437,11 @@ CodeGenerator::Reference CodeGenerator::reference(const Expression& target, Sour
   auto stable = [&](const Expression& e) -> std::function<void()> {
     if (isPure(e)) return [this, &e] { expression(e); };
     expression(e);
-    auto reg = acquireTemporary(at);
+    auto slot = acquireTemporary(at);
     ++r.temporaries;
-    out_.storeRegister(reg);
+    storeTemporary(slot);
     out_.op(ActionCode::Pop);
-    return [this, reg] { out_.pushRegister(reg); };
+    return [this, slot] { pushTemporary(slot); };
   };
   if (auto m = target.as<MemberExpression>()) {
     auto object = stable(*m->object);
@@ -499,9 +499,9 @@ void CodeGenerator::assignment(const AssignExpression& a, SourcePosition at, boo
   if (a.compound) binaryOperator(a.op);
   if (wanted) {
     auto result = acquireTemporary(at);
-    out_.storeRegister(result);
+    storeTemporary(result);
     ref.store();
-    out_.pushRegister(result);
+    pushTemporary(result);
     releaseTemporary();
   } else {
     ref.store();
@@ -521,14 +521,14 @@ void CodeGenerator::update(const UpdateExpression& u, SourcePosition at, bool wa
     auto result = acquireTemporary(at);
     if (u.prefix) {
       out_.op(step);
-      out_.storeRegister(result);
+      storeTemporary(result);
     } else {
       out_.op(ActionCode::ToNumber);
-      out_.storeRegister(result);
+      storeTemporary(result);
       out_.op(step);
     }
     ref.store();
-    out_.pushRegister(result);
+    pushTemporary(result);
     releaseTemporary();
   }
   releaseReference(ref);
