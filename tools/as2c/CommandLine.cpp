@@ -46,22 +46,22 @@ bool writeAtomically(const std::string& path, const std::vector<std::uint8_t>& b
                      std::string& error) {
   std::string temporary = temporaryNameBeside(path);
   {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    std::ofstream out(pathFromUtf8(temporary), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out) {
       std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
+      std::filesystem::remove(pathFromUtf8(temporary), ignored);
       error = "as2c: error: cannot write '" + path + "'";
       return false;
     }
   }
   std::error_code failed;
-  std::filesystem::rename(temporary, path, failed);
+  std::filesystem::rename(pathFromUtf8(temporary), pathFromUtf8(path), failed);
   if (failed) {
     std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
+    std::filesystem::remove(pathFromUtf8(temporary), ignored);
     error = "as2c: error: cannot write '" + path + "': " + failed.message();
     return false;
   }

@@ -25,7 +25,11 @@ class As2cCommandLine : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+  // A UTF-8 path, as the command line takes it.
+  std::string path(const std::string& name) const {
+    auto text = (dir_ / fs::path(std::u8string(name.begin(), name.end()))).u8string();
+    return std::string(text.begin(), text.end());
+  }
   void write(const std::string& name, const std::string& text) {
     fs::create_directories((dir_ / name).parent_path());
     std::ofstream(dir_ / name, std::ios::binary) << text;
@@ -126,6 +130,16 @@ TEST_F(As2cCommandLine, AFailedCompileReportsTheErrorAndLeavesNoOutput) {
   EXPECT_EQ(files(), (std::vector<std::string>{"main.as", "out.swf"}));
   auto old = read("out.swf");
   EXPECT_EQ(std::string(old.begin(), old.end()), "old");
+}
+
+TEST_F(As2cCommandLine, PathsAreUtf8) {
+  const std::string folder = "f\xC3\xBCr J\xC3\xA9r\xC3\xB4me";  // "für Jérôme"
+  fs::create_directories(dir_ / fs::path(std::u8string(u8"f\u00fcr J\u00e9r\u00f4me")));
+  std::ofstream(dir_ / fs::path(std::u8string(u8"f\u00fcr J\u00e9r\u00f4me/main.as")))
+      << "trace(1);";
+  auto result = runCommandLine({path(folder + "/main.as"), "-o", path(folder + "/out.swf")});
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_TRUE(fs::exists(dir_ / fs::path(std::u8string(u8"f\u00fcr J\u00e9r\u00f4me/out.swf"))));
 }
 
 TEST_F(As2cCommandLine, AnUnreadableScriptIsAnError) {

@@ -1,13 +1,20 @@
 #include "tools/as2c/syntax/SourceSet.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
 namespace orv::as2c {
 
+std::filesystem::path pathFromUtf8(const std::string& path) {
+  return std::filesystem::path(std::u8string(path.begin(), path.end()));
+}
+
 std::optional<std::string> readFileFromDisk(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::error_code failed;
+  if (std::filesystem::is_directory(pathFromUtf8(path), failed)) return std::nullopt;
+  std::ifstream in(pathFromUtf8(path), std::ios::binary);
   if (!in) return std::nullopt;
   std::ostringstream text;
   text << in.rdbuf();

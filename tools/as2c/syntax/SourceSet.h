@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -14,7 +15,10 @@ namespace orv::as2c {
 // Reads a source file by path; an empty result means it cannot be read.
 using FileReader = std::function<std::optional<std::string>(const std::string& path)>;
 
-// Reads from the file system.
+// A UTF-8 path as the file system takes it (wide on Windows).
+std::filesystem::path pathFromUtf8(const std::string& path);
+
+// Reads from the file system; paths are UTF-8.
 std::optional<std::string> readFileFromDisk(const std::string& path);
 
 // Every source file the compiler has opened, so positions can name their
