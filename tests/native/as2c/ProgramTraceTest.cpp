@@ -72,6 +72,8 @@ const Program kPrograms[] = {
      "function regs(a) { var t = a * 2; t += 1; var u = t++; return t + ' ' + u + ' ' + a; }\n"
      "trace(regs(4)); var arr = [5]; arr[0] *= 3; arr[arr.length] = 7; trace(arr);",
      "10 9 4\n15,7\n"},
+    {"set() and eval() reach locals by name",
+     "function f() { var a = 1; set('a', 5); return a + eval('a'); } trace(f());", "10\n"},
     {"array literal elements are evaluated last to first, as the player's own compiler does",
      "var i = 0; var a = [i++, i++]; trace(a);", "1,0\n"},
 };

@@ -141,7 +141,9 @@ class ScopeWalker {
     expression(m.index.get());
   }
   void visit(const CallExpression& c) {
-    if (auto id = c.callee->as<Identifier>(); id && id->name == "eval" && depth_ == 0) {
+    // eval("name") and set("name", v) reach variables by a name made at run time.
+    if (auto id = c.callee->as<Identifier>();
+        id && (id->name == "eval" || id->name == "set") && depth_ == 0) {
       scope_.dynamicNames = true;
     }
     expression(c.callee.get());

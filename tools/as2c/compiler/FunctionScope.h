@@ -21,7 +21,7 @@ struct FunctionScope {
   bool usesRoot = false;
   bool usesParent = false;
   bool usesGlobal = false;
-  // `with` or eval() can reach any local by name, so none may move to a register.
+  // `with`, eval() or set() can reach any local by name, so none may move to a register.
   bool dynamicNames = false;
   // Assignments and for..in loops may need scratch registers.
   bool needsTemporaries = false;
