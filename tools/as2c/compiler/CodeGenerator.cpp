@@ -532,9 +532,7 @@ void CodeGenerator::function(const Function& fn, const std::string& name, Functi
   const FunctionScope scope = c.scope;
 
   // Inner functions see this one's declarations through the scope chain;
-  // the class-member shortcut does not reach into them.
-  const ClassInfo* outerClass = kind.methodOf;
-  (void)outerClass;
+  // the class-member shortcut does not reach into them (their `this` differs).
   contexts_.push_back(std::move(c));
   auto body = [&, implicitSuper](actions::ActionAssembler&) {
     if (implicitSuper) {

@@ -110,9 +110,9 @@ class CodeGenerator {
   void classPath(const std::string& fullName);
   void member(const ast::Expression& object, const std::string& name);
   void call(const ast::CallExpression& c, SourcePosition at, bool wanted);
-  void construct(const ast::NewExpression& n, SourcePosition at);
+  void construct(const ast::NewExpression& n);
   void arguments(const std::vector<ast::ExpressionPtr>& args);
-  void unary(const ast::UnaryExpression& u, SourcePosition at, bool wanted);
+  void unary(const ast::UnaryExpression& u, SourcePosition at);
   void binary(const ast::BinaryExpression& b);
   void logical(const ast::LogicalExpression& l);
   void conditional(const ast::ConditionalExpression& c);

@@ -90,8 +90,8 @@ void CodeGenerator::expression(const Expression& e) {
     return;
   }
   if (auto v = std::get_if<CallExpression>(&n)) return call(*v, at, true);
-  if (auto v = std::get_if<NewExpression>(&n)) return construct(*v, at);
-  if (auto v = std::get_if<UnaryExpression>(&n)) return unary(*v, at, true);
+  if (auto v = std::get_if<NewExpression>(&n)) return construct(*v);
+  if (auto v = std::get_if<UnaryExpression>(&n)) return unary(*v, at);
   if (auto v = std::get_if<UpdateExpression>(&n)) return update(*v, at, true);
   if (auto v = std::get_if<BinaryExpression>(&n)) return binary(*v);
   if (auto v = std::get_if<LogicalExpression>(&n)) return logical(*v);
@@ -244,7 +244,7 @@ void CodeGenerator::call(const CallExpression& c, SourcePosition at, bool wanted
   if (!wanted) out_.op(ActionCode::Pop);
 }
 
-void CodeGenerator::construct(const NewExpression& n, SourcePosition at) {
+void CodeGenerator::construct(const NewExpression& n) {
   const Expression& callee = *n.callee;
   if (auto id = callee.as<Identifier>()) {
     auto access = resolveName(id->name, callee.position);
@@ -282,12 +282,10 @@ void CodeGenerator::construct(const NewExpression& n, SourcePosition at) {
     expression(callee);
     out_.pushUndefined();
   }
-  (void)at;
   out_.op(ActionCode::NewMethod);
 }
 
-void CodeGenerator::unary(const UnaryExpression& u, SourcePosition at, bool wanted) {
-  (void)wanted;
+void CodeGenerator::unary(const UnaryExpression& u, SourcePosition at) {
   switch (u.op) {
     case UnaryOperator::Not:
       expression(*u.operand);

@@ -68,20 +68,19 @@ std::vector<CompiledFrame> compileFrames(const MovieOptions& options, SourceSet&
     if (fresh.empty()) break;
     for (const auto* c : fresh) {
       // Generating the class here only discovers what it uses; the block is
-      // generated again below in the final order.
-      NameResolver unused(classes, "", {});
+      // generated again below in the final order. (Class code resolves
+      // names with the class file's own imports, not these.)
       actionBlock(options.swfVersion, c->declaration->position, [&](Emitter& out) {
-        CodeGenerator(out, classes, unused).classDefinition(*c);
+        CodeGenerator(out, classes, *c->names).classDefinition(*c);
       });
       done.insert(c);
     }
   }
   auto ordered = classes.definitionOrder();
   if (!ordered.empty()) {
-    NameResolver unused(classes, "", {});
     auto block = actionBlock(options.swfVersion, ordered.front()->declaration->position,
                              [&](Emitter& out) {
-                               CodeGenerator generator(out, classes, unused);
+                               CodeGenerator generator(out, classes, *ordered.front()->names);
                                for (const auto* c : ordered) generator.classDefinition(*c);
                              });
     auto& first = frames.front().actionBlocks;
