@@ -127,6 +127,17 @@ TEST(As2cPrograms, ClassesFollowThePrototypePattern) {
             "true\ntrue\n42\n");
 }
 
+TEST(As2cPrograms, AClassIsSetUpBeforeAStaticValueOfAnotherNeedsIt) {
+  testing::MemoryProject project;
+  project.files = {
+      {"main.as", "import First;\ntrace(First.read());"},
+      {"cp/First.as",
+       "class First { static var helper = new Second(); static function read() { return helper.x; } }"},
+      {"cp/Second.as", "class Second extends Base { var x = 'made'; }"},
+      {"cp/Base.as", "class Base { }"}};
+  EXPECT_EQ(project.run(), "made\n");
+}
+
 TEST(As2cPrograms, BareMovieClipMembersInASubclassMeanTheInstance) {
   testing::MemoryProject project;
   project.files = {

@@ -100,7 +100,10 @@ bool ClassRegistry::exists(const std::string& fullName) {
 }
 
 const ClassInfo& ClassRegistry::load(const std::string& fullName, SourcePosition usedAt) {
-  if (auto found = classes_.find(fullName); found != classes_.end()) return *found->second;
+  if (auto found = classes_.find(fullName); found != classes_.end()) {
+    if (uses_) uses_->push_back(found->second.get());
+    return *found->second;
+  }
   if (loading_.count(fullName)) {
     throw CompileError(usedAt, "class '" + fullName + "' inherits from itself");
   }
@@ -160,13 +163,10 @@ const ClassInfo& ClassRegistry::load(const std::string& fullName, SourcePosition
   const ClassInfo& result = *info;
   classes_[fullName] = std::move(info);
   loadOrder_.push_back(&result);
+  if (uses_) uses_->push_back(&result);
   return result;
 }
 
-std::vector<const ClassInfo*> ClassRegistry::definitionOrder() const {
-  // A class is loaded only after its parents, so load order is already
-  // parents-first.
-  return loadOrder_;
-}
+std::vector<const ClassInfo*> ClassRegistry::definitionOrder() const { return loadOrder_; }
 
 }  // namespace orv::as2c

@@ -60,8 +60,11 @@ class ClassRegistry {
   // file declares something else. `usedAt` is where it was asked for.
   const ClassInfo& load(const std::string& fullName, SourcePosition usedAt);
 
-  // Every loaded class, parents and interfaces before the classes using them.
+  // Every loaded class, in the order loaded (parents and interfaces first).
   std::vector<const ClassInfo*> definitionOrder() const;
+
+  // While set, every class asked for is also added to this list.
+  void recordUses(std::vector<const ClassInfo*>* uses) { uses_ = uses; }
 
  private:
   std::optional<std::string> fileFor(const std::string& fullName);
@@ -72,6 +75,7 @@ class ClassRegistry {
   std::map<std::string, std::unique_ptr<ClassInfo>> classes_;
   std::vector<const ClassInfo*> loadOrder_;
   std::set<std::string> loading_;
+  std::vector<const ClassInfo*>* uses_ = nullptr;
 };
 
 }  // namespace orv::as2c

@@ -1,5 +1,7 @@
 #include "tools/as2c/compiler/MovieCompiler.h"
 
+#include <functional>
+#include <map>
 #include <set>
 
 #include "tools/as2c/compiler/ClassRegistry.h"
@@ -30,6 +32,43 @@ std::vector<std::uint8_t> actionBlock(int swfVersion, SourcePosition at, Generat
   return block;
 }
 
+// The order classes are set up in: a parent or interface before the class,
+// and a class before those that use it (a static initial value may create an
+// instance), as far as uses do not go round in a circle.
+std::vector<const ClassInfo*> setUpOrder(
+    const std::vector<const ClassInfo*>& loaded,
+    const std::map<const ClassInfo*, std::vector<const ClassInfo*>>& uses) {
+  auto byName = [&](const std::string& name) -> const ClassInfo* {
+    for (const auto* c : loaded) {
+      if (c->name == name) return c;
+    }
+    return nullptr;
+  };
+  // First the uses, depth first; a circle is cut where it closes.
+  std::vector<const ClassInfo*> byUse;
+  std::set<const ClassInfo*> seen;
+  std::function<void(const ClassInfo*)> visit = [&](const ClassInfo* c) {
+    if (!seen.insert(c).second) return;
+    if (auto u = uses.find(c); u != uses.end()) {
+      for (const auto* used : u->second) visit(used);
+    }
+    byUse.push_back(c);
+  };
+  for (const auto* c : loaded) visit(c);
+  // Then parents and interfaces strictly before their classes.
+  std::vector<const ClassInfo*> order;
+  std::set<const ClassInfo*> placed;
+  std::function<void(const ClassInfo*)> place = [&](const ClassInfo* c) {
+    if (!c || placed.count(c)) return;
+    place(c->superclass);
+    for (const auto& name : c->interfaceNames) place(byName(name));
+    placed.insert(c);
+    order.push_back(c);
+  };
+  for (const auto* c : byUse) place(c);
+  return order;
+}
+
 }  // namespace
 
 std::vector<CompiledFrame> compileFrames(const MovieOptions& options, SourceSet& sources) {
@@ -56,27 +95,18 @@ std::vector<CompiledFrame> compileFrames(const MovieOptions& options, SourceSet&
   }
 
   // Compiling a class may load further classes; go on until none is new.
-  // Every class is set up at the top of the first frame, parents first.
-  std::set<const ClassInfo*> done;
-  std::vector<const ClassInfo*> order;
-  for (;;) {
-    auto loaded = classes.definitionOrder();
-    std::vector<const ClassInfo*> fresh;
-    for (const auto* c : loaded) {
-      if (!done.count(c)) fresh.push_back(c);
-    }
-    if (fresh.empty()) break;
-    for (const auto* c : fresh) {
-      // Generating the class here only discovers what it uses; the block is
-      // generated again below in the final order. (Class code resolves
-      // names with the class file's own imports, not these.)
-      actionBlock(options.swfVersion, c->declaration->position, [&](Emitter& out) {
-        CodeGenerator(out, classes, *c->names).classDefinition(*c);
-      });
-      done.insert(c);
-    }
+  // Generating a class here only finds what it uses; its block is generated
+  // again below, in the final order.
+  std::map<const ClassInfo*, std::vector<const ClassInfo*>> uses;
+  for (std::size_t next = 0; next < classes.definitionOrder().size(); ++next) {
+    const ClassInfo* c = classes.definitionOrder()[next];
+    classes.recordUses(&uses[c]);
+    actionBlock(options.swfVersion, c->declaration->position, [&](Emitter& out) {
+      CodeGenerator(out, classes, *c->names).classDefinition(*c);
+    });
+    classes.recordUses(nullptr);
   }
-  auto ordered = classes.definitionOrder();
+  auto ordered = setUpOrder(classes.definitionOrder(), uses);
   if (!ordered.empty()) {
     auto block = actionBlock(options.swfVersion, ordered.front()->declaration->position,
                              [&](Emitter& out) {
