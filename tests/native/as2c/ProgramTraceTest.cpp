@@ -72,6 +72,11 @@ const Program kPrograms[] = {
      "function regs(a) { var t = a * 2; t += 1; var u = t++; return t + ' ' + u + ' ' + a; }\n"
      "trace(regs(4)); var arr = [5]; arr[0] *= 3; arr[arr.length] = 7; trace(arr);",
      "10 9 4\n15,7\n"},
+    {"a named function expression can call itself",
+     "var f = function fact(n) { return n <= 1 ? 1 : n * fact(n - 1); }; trace(f(5));\n"
+     "function outer() { var g = function up(k) { return k > 2 ? k : up(k + 1); }; return g(0); }\n"
+     "trace(outer());",
+     "120\n3\n"},
     {"set() and eval() reach locals by name",
      "function f() { var a = 1; set('a', 5); return a + eval('a'); } trace(f());", "10\n"},
     {"array literal elements are evaluated last to first, as the player's own compiler does",

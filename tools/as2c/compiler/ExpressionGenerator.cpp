@@ -103,7 +103,15 @@ void CodeGenerator::expression(const Expression& e) {
   }
 }
 
-void CodeGenerator::functionValue(const Function& fn) { function(fn, "", {}); }
+// A named function expression (`function fact(n) {...}` as a value) is
+// defined under its name in the enclosing scope, so its body can call
+// itself, and then read back.
+void CodeGenerator::functionValue(const Function& fn) {
+  if (fn.name.empty()) return function(fn, "", {});
+  function(fn, fn.name, {});
+  out_.pushString(fn.name);
+  out_.op(ActionCode::GetVariable);
+}
 
 // `a.b.C` written out in full loads class a.b.C from the class path.
 void CodeGenerator::noteClassReference(const Expression& e) {
