@@ -116,6 +116,15 @@ TEST_F(As2cCommandLine, ClassesFromTheClassPathAreSetUpBeforeTheFrameScript) {
   EXPECT_EQ(actions, 2);
 }
 
+// On Windows the file system ignores case: the variable `point` must not
+// pick up the class file Point.as.
+TEST_F(As2cCommandLine, ClassFilesMatchTheNameInItsCase) {
+  write("main.as", "trace(typeof point);\ntrace(new Point().x);");
+  write("src/Point.as", "class Point { var x = 1; }");
+  auto result = runCommandLine({path("main.as"), "-cp", path("src"), "-o", path("out.swf")});
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+}
+
 TEST_F(As2cCommandLine, AFailedCompileReportsTheErrorAndLeavesNoOutput) {
   write("main.as", "trace(1);\nvar = 2;");
   auto result = runCommandLine({path("main.as"), "-o", path("out.swf")});

@@ -1,5 +1,6 @@
 #include "tools/as2c/compiler/ClassRegistry.h"
 
+#include <filesystem>
 #include <functional>
 
 #include "tools/as2c/compiler/BuiltinClassMembers.h"
@@ -25,6 +26,28 @@ bool isPlainName(const std::string& name) {
     if (!ok) return false;
   }
   return name.front() != '.' && name.back() != '.' && name.find("..") == std::string::npos;
+}
+
+// On a file system that ignores case, `point` would find Point.as; a class
+// file counts only when every part of its path is spelled as the name is.
+// (Paths that are not on disk, as in tests reading from memory, pass.)
+bool spelledExactly(const std::string& folder, const std::string& relative) {
+  namespace fs = std::filesystem;
+  std::error_code failed;
+  fs::path at = pathFromUtf8(folder.empty() ? "." : folder);
+  if (!fs::is_directory(at, failed)) return true;
+  for (const auto& part : pathFromUtf8(relative)) {
+    bool match = false;
+    for (const auto& entry : fs::directory_iterator(at, failed)) {
+      if (entry.path().filename() == part) {
+        match = true;
+        break;
+      }
+    }
+    if (!match) return false;
+    at /= part;
+  }
+  return true;
 }
 
 }  // namespace
@@ -85,7 +108,7 @@ std::optional<std::string> ClassRegistry::fileFor(const std::string& fullName) {
     relative += ".as";
     for (const auto& folder : classPath_) {
       std::string path = folder.empty() ? relative : folder + "/" + relative;
-      if (sources_.exists(path)) {
+      if (sources_.exists(path) && spelledExactly(folder, relative)) {
         found = path;
         break;
       }
