@@ -143,6 +143,18 @@ TEST(As2cPrograms, AClassIsSetUpBeforeAStaticValueOfAnotherNeedsIt) {
   EXPECT_EQ(project.run(), "made\n");
 }
 
+TEST(As2cPrograms, IntrinsicClassesEmitNothingAndDynamicOnesTakeAnyProperty) {
+  testing::MemoryProject project;
+  project.files = {
+      {"main.as",
+       "import Array;\nvar a:Array = new Array(); a.push(1); trace(a.length);\n"
+       "var b = new Bag(); b.anything = 'kept'; trace(b.anything);"},
+      {"cp/Array.as",
+       "intrinsic class Array { var length:Number; function push(value):Number; }"},
+      {"cp/Bag.as", "dynamic class Bag { }"}};
+  EXPECT_EQ(project.run(), "1\nkept\n");
+}
+
 TEST(As2cPrograms, BareMovieClipMembersInASubclassMeanTheInstance) {
   testing::MemoryProject project;
   project.files = {
