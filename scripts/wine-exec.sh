@@ -18,15 +18,26 @@ export WINEPREFIX=$prefix
 export WINEARCH=win32
 export WINEDEBUG=${ORV_WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree,mshtml="
+# The program's output goes through files, not straight to the caller's
+# pipes: a Wine helper process that the program happens to start (services,
+# the desktop process) lives on after it and would inherit those pipes, and
+# ctest would then wait for them to close until its timeout.
+output_dir=$(mktemp -d)
+trap 'rm -rf "$output_dir"' EXIT
+run_program() {
+  status=0
+  wine "$@" >"$output_dir/out" 2>"$output_dir/err" || status=$?
+  cat "$output_dir/out"
+  cat "$output_dir/err" >&2
+}
+
 # Under heavy load the Wine loader itself (the Linux process) now and then
 # dies of SIGSEGV while a program exits, after the program has done its work.
 # A crash of the Windows program is reported as status 5, never as 139, so
 # 139 means Wine failed, not the program: run it once more.
-status=0
-wine "$@" || status=$?
+run_program "$@"
 if [ "$status" -eq 139 ]; then
   echo "wine-exec: Wine itself crashed (status 139); running the program once more" >&2
-  status=0
-  wine "$@" || status=$?
+  run_program "$@"
 fi
 exit "$status"
