@@ -1,4 +1,5 @@
 #include "tools/orvpack/ManifestReader.h"
+#include "tools/orvpack/MovieCheck.h"
 
 #include <cstdint>
 #include <limits>
@@ -150,7 +151,12 @@ class ManifestLoader {
     std::string problem;
     const std::optional<MovieHeader> header = readMovieHeader(bytes, problem);
     if (!header) throw ManifestError(object.pathOf(key), problem);
-    return *header;
+    bytes = storableMovie(std::move(bytes), problem);
+    if (bytes.empty()) throw ManifestError(object.pathOf(key), problem);
+    for (const std::string& warning : movieWarnings(bytes)) {
+      result_.warnings.push_back(object.pathOf(key) + ": " + warning);
+    }
+    return header->stage ? *header : readMovieHeader(bytes, problem).value_or(*header);
   }
 
   PixelSize readBitmap(const ManifestObject& object, std::string_view key, Bytes& bytes) {

@@ -6,6 +6,11 @@
 #include "tests/native/orvpack/PackFixtures.h"
 #include "tools/orvpack/ManifestReader.h"
 #include "tools/orvpack/ProjectPackager.h"
+#include "player/swf/MovieReader.h"
+#include "player/swf/Writer.h"
+#ifdef ORV_TEST_HAVE_LZMA
+#include "tests/native/swf/ZwsFixture.h"
+#endif
 
 namespace orv::pack {
 namespace {
@@ -237,6 +242,39 @@ TEST_F(ManifestTest, SettingsTheRuntimeIgnoresAreWarnedAbout) {
   EXPECT_EQ(loaded.project.splashWidth, 30);
   EXPECT_EQ(loaded.project.splashHeight, 20);
 }
+
+TEST_F(ManifestTest, MoviesThePlayerCannotRunAreWarnedAbout) {
+  swf::Writer actionScript3(9);
+  actionScript3.fileAttributes(swf::FileAttributes::ActionScript3);
+  actionScript3.showFrame();
+  folder.write("as3.swf", actionScript3.finish());
+  // A DefineShape whose bounds claim 31-bit fields in a tag of three bytes.
+  Bytes broken = orv::testing::tinyMovie(100, 100);
+  broken.insert(broken.end() - 4, {0x83, 0x00, 0x01, 0x00, 0xFF});
+  const auto length = static_cast<std::uint32_t>(broken.size());
+  for (int i = 0; i < 4; ++i) broken[4 + i] = static_cast<std::uint8_t>(length >> (8 * i));
+  folder.write("broken.swf", broken);
+
+  const LoadedManifest loaded = read(R"({"forms": [{"movie": "as3.swf"}, {"movie": "broken.swf"}]})");
+  EXPECT_THAT(loaded.warnings,
+              ::testing::ElementsAre(HasSubstr("forms[0].movie: the movie carries ActionScript 3"),
+                                     HasSubstr("forms[1].movie: orv's player cannot read this movie")));
+}
+
+#ifdef ORV_TEST_HAVE_LZMA
+TEST_F(ManifestTest, LzmaMoviesAreStoredZlibCompressedForTheWindowsRuntime) {
+  const Bytes plain = orv::testing::tinyMovie(320, 240);
+  folder.write("lzma.swf", swf::testing::toZws(plain));
+
+  const LoadedManifest loaded = read(R"({"forms": [{"movie": "lzma.swf"}]})");
+  ASSERT_EQ(loaded.project.forms.size(), 1u);
+  const Bytes stored = *loaded.project.forms[0].movieBytes();
+  EXPECT_EQ(stored[0], 'C');
+  const swf::ReadResult parsed = swf::readMovie(stored);
+  ASSERT_TRUE(parsed.ok()) << parsed.error;
+  EXPECT_EQ(loaded.project.forms[0].width, 320);  // the size is read from the re-packed movie
+}
+#endif
 
 TEST_F(ManifestTest, BuildAppendsTheBlockAfterTheUnchangedRuntime) {
   folder.write("project.json", std::string_view(R"({"forms": [{"movie": "main.swf"}]})"));
