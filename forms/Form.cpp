@@ -5,8 +5,8 @@
 #include "forms/FormLayout.h"
 #include "forms/LoaderFiles.h"
 #include "forms/LocalResourceUrl.h"
-#include "forms/WindowStyleBits.h"
 #include "forms/WindowMap.h"
+#include "forms/WindowStyleBits.h"
 #include "project/FormDefinition.h"
 #include "util/file/WholeFile.h"
 #include "util/system/SystemHelper.h"
@@ -15,12 +15,12 @@
 namespace orv {
 
 static_assert(style::kPopup == WS_POPUP && style::kCaption == WS_CAPTION &&
-              style::kBorder == WS_BORDER && style::kDialogFrame == WS_DLGFRAME &&
-              style::kThickFrame == WS_THICKFRAME && style::kSystemMenu == WS_SYSMENU &&
-              style::kMinimizeBox == WS_MINIMIZEBOX && style::kMaximizeBox == WS_MAXIMIZEBOX &&
-              style::kClipChildren == WS_CLIPCHILDREN && style::kMinimize == WS_MINIMIZE &&
-              style::kMaximize == WS_MAXIMIZE && style::kVisible == WS_VISIBLE &&
-              style::kExToolWindow == WS_EX_TOOLWINDOW && style::kExLayered == WS_EX_LAYERED,
+                  style::kBorder == WS_BORDER && style::kDialogFrame == WS_DLGFRAME &&
+                  style::kThickFrame == WS_THICKFRAME && style::kSystemMenu == WS_SYSMENU &&
+                  style::kMinimizeBox == WS_MINIMIZEBOX && style::kMaximizeBox == WS_MAXIMIZEBOX &&
+                  style::kClipChildren == WS_CLIPCHILDREN && style::kMinimize == WS_MINIMIZE &&
+                  style::kMaximize == WS_MAXIMIZE && style::kVisible == WS_VISIBLE &&
+                  style::kExToolWindow == WS_EX_TOOLWINDOW && style::kExLayered == WS_EX_LAYERED,
               "the portable style bits are the window system's");
 
 namespace {
@@ -33,8 +33,8 @@ constexpr DWORD kResourceChunk = 1048576;
 bool resolveLocalResource(const std::u16string& url, std::vector<std::uint8_t>& contents) {
   const std::u16string path =
       resource::localPathFor(url, SystemHelper::instance().currentDirectory());
-  HANDLE file = CreateFileW(text::wide(path), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file = CreateFileW(text::wide(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   contents.clear();
   std::vector<std::uint8_t> chunk(kResourceChunk);
@@ -83,8 +83,7 @@ bool Form::registerWindowClass(HINSTANCE instance) {
   return RegisterClassExW(&windowClass) != 0;
 }
 
-Form::Form(FormApplication& application, std::int32_t id, HWND parentWindow,
-           HINSTANCE instance)
+Form::Form(FormApplication& application, std::int32_t id, HWND parentWindow, HINSTANCE instance)
     : application_(application),
       moviePlayer_(std::make_unique<FormMoviePlayer>(application.playerHost(), playerWindow_)),
       link_(std::make_unique<FormLink>(*this, std::u16string(), false, *moviePlayer_)),
@@ -101,8 +100,7 @@ Form::~Form() {
   if (shapeBitmap_) DeleteObject(shapeBitmap_);
 }
 
-bool Form::resolveExternalResource(const std::u16string& url,
-                                   std::vector<std::uint8_t>& contents) {
+bool Form::resolveExternalResource(const std::u16string& url, std::vector<std::uint8_t>& contents) {
   return resolveLocalResource(url, contents);
 }
 
@@ -201,8 +199,8 @@ bool Form::createOpaqueWindows(const FormDefinition& definition) {
   RECT client;
   GetClientRect(formWindow_, &client);
   playerWindow_ = static_cast<HWND>(player().createPlayerWindow(
-      application_.playerContext(), 0, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0,
-      client.right, client.bottom, formWindow_));
+      application_.playerContext(), 0, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, client.right,
+      client.bottom, formWindow_));
   if (!playerWindow_) return false;
   player().putWMode(playerWindow_, u"opaque");
   if (flags_ & formflag::kFixedSizePlayer) fitPlayer(client.right, client.bottom);
@@ -217,8 +215,8 @@ bool Form::loadShapeOfDefinition(const FormDefinition& definition) {
 }
 
 bool Form::subclassPlayer() {
-  HWND input = transparent_ ? playerWindow_
-                            : static_cast<HWND>(player().controlWindow(playerWindow_));
+  HWND input =
+      transparent_ ? playerWindow_ : static_cast<HWND>(player().controlWindow(playerWindow_));
   if (!input) return false;
   subclassedWindow_ = input;
   windowmap::enter(input, this);

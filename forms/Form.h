@@ -1,7 +1,10 @@
 #pragma once
 
+// The shell's header needs the window system's first.
+// clang-format off
 #include <windows.h>
 #include <shellapi.h>
+// clang-format on
 
 #include <orv/FormBase.h>
 
@@ -65,8 +68,7 @@ class Form final : public FormBase {
 
   // The window procedures: the class procedure of every form window and the
   // procedure put in front of the player's input window.
-  static LRESULT CALLBACK formWindowProc(HWND window, UINT message, WPARAM wParam,
-                                         LPARAM lParam);
+  static LRESULT CALLBACK formWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK playerSubclassProc(HWND window, UINT message, WPARAM wParam,
                                              LPARAM lParam);
   void checkEdgeHits();
@@ -216,6 +218,8 @@ class Form final : public FormBase {
   void onClose();
   bool onFlashCall(LPARAM lParam);
   bool onClosingKey(WPARAM key);
+  void onKeyDown(WPARAM key);
+  void hideFormWindow();
   LRESULT onButtonDown(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT onButtonUp(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   std::int32_t buttonMode(UINT message) const;

@@ -1,7 +1,9 @@
 // The fade thread, hiding, showing, closing and destroying a form.
+// The multimedia header needs the window system's first.
+// clang-format off
 #include "forms/Form.h"
-
 #include <mmsystem.h>
+// clang-format on
 
 #include "bridge/ModuleRegistry.h"
 #include "forms/WindowMap.h"
@@ -112,7 +114,7 @@ void Form::runFadeThread() {
           // Back at full alpha for a later showing, but hidden.
           alpha = alpha_;
           outDone = true;
-          ShowWindow(formWindow_, SW_HIDE);
+          hideFormWindow();
         }
         currentAlpha_ = alpha;
         applyAlpha(alpha);
@@ -128,14 +130,21 @@ void Form::runFadeThread() {
   }
 }
 
+// The host window of a transparent form shows nothing: its player popup is
+// what the user sees, so it is hidden with the host.
+void Form::hideFormWindow() {
+  ShowWindow(formWindow_, SW_HIDE);
+  if (transparent_ && playerWindow_) ShowWindow(playerWindow_, SW_HIDE);
+}
+
 void Form::requestClose() {
   if (!isMainForm()) {
-    ShowWindow(formWindow_, SW_HIDE);
+    hideFormWindow();
   } else if (fadeOut_) {
     closeRequested_ = true;
   } else {
     finished_ = true;
-    ShowWindow(formWindow_, SW_HIDE);
+    hideFormWindow();
   }
 }
 
@@ -144,7 +153,7 @@ bool Form::close() {
     requestClose();
     return true;
   }
-  ShowWindow(formWindow_, SW_HIDE);
+  hideFormWindow();
   application_.registry().removeForm(id_);
   destroyWindows();
   return true;

@@ -140,10 +140,9 @@ bool Form::noOpB(const std::u16string&) { return false; }
 
 bool Form::showStatusBar() {
   if (!statusBarCreated_) {
-    statusBar_ = CreateWindowExW(0, L"msctls_statusbar32", L"", WS_CHILD | WS_VISIBLE | WS_BORDER,
-                                 1, 1, 100, 1, formWindow_,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(kStatusBarId)),
-                                 instance_, nullptr);
+    statusBar_ = CreateWindowExW(
+        0, L"msctls_statusbar32", L"", WS_CHILD | WS_VISIBLE | WS_BORDER, 1, 1, 100, 1, formWindow_,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kStatusBarId)), instance_, nullptr);
     statusBarCreated_ = true;
   }
   return statusBar_ && ShowWindow(statusBar_, SW_SHOW) != 0;

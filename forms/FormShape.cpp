@@ -31,8 +31,8 @@ HRGN regionOfBatch(const shape::Batch& batch, std::int32_t dx, std::int32_t dy) 
     const shape::Rect& rect = batch.rects[index];
     rects[index] = {rect.left, rect.top, rect.right, rect.bottom};
   }
-  const XFORM translation = {1.0f, 0.0f, 0.0f, 1.0f, static_cast<float>(dx),
-                             static_cast<float>(dy)};
+  const XFORM translation = {
+      1.0f, 0.0f, 0.0f, 1.0f, static_cast<float>(dx), static_cast<float>(dy)};
   const bool moved = dx != 0 || dy != 0;
   return ExtCreateRegion(moved ? &translation : nullptr, static_cast<DWORD>(data.size()),
                          reinterpret_cast<const RGNDATA*>(data.data()));
@@ -64,8 +64,8 @@ bool Form::loadShapeBitmap(const Bytes& bytes) {
         31) /
        32) *
       4;
-  const std::uint64_t rows = header.biHeight < 0 ? -static_cast<std::int64_t>(header.biHeight)
-                                                 : header.biHeight;
+  const std::uint64_t rows =
+      header.biHeight < 0 ? -static_cast<std::int64_t>(header.biHeight) : header.biHeight;
   const std::uint64_t pixelRoom = bytes.size() - fileHeader.bfOffBits;
   const std::uint64_t pixelBytes =
       header.biCompression == BI_RGB || header.biCompression == BI_BITFIELDS ? rowBytes * rows
@@ -111,10 +111,9 @@ HRGN Form::regionFromBitmap(HBITMAP bitmap, std::int32_t dx, std::int32_t dy) {
 
   BITMAP sectionLayout;
   GetObjectW(section, sizeof sectionLayout, &sectionLayout);
-  const shape::BottomUpImage image{static_cast<const std::uint8_t*>(bits), size.bmWidth,
-                                   size.bmHeight,
-                                   (static_cast<std::size_t>(sectionLayout.bmWidthBytes) + 3) &
-                                       ~static_cast<std::size_t>(3)};
+  const shape::BottomUpImage image{
+      static_cast<const std::uint8_t*>(bits), size.bmWidth, size.bmHeight,
+      (static_cast<std::size_t>(sectionLayout.bmWidthBytes) + 3) & ~static_cast<std::size_t>(3)};
   HRGN result = nullptr;
   shape::collectRuns(image, [&](const shape::Batch& batch) {
     HRGN part = regionOfBatch(batch, dx, dy);
@@ -160,7 +159,8 @@ bool Form::applyAlpha(std::int32_t alpha) {
   if (transparent_) return playerWindow_ && player().setAlpha(playerWindow_, lowByte);
   if (!formWindow_) return false;
   const LONG_PTR exStyle = GetWindowLongPtrW(formWindow_, GWL_EXSTYLE);
-  if (!(exStyle & WS_EX_LAYERED)) SetWindowLongPtrW(formWindow_, GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
+  if (!(exStyle & WS_EX_LAYERED))
+    SetWindowLongPtrW(formWindow_, GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
   return SetLayeredWindowAttributes(formWindow_, 0, lowByte, LWA_ALPHA) != 0;
 }
 
@@ -176,8 +176,8 @@ bool Form::createTransparentWindows() {
   SetLayeredWindowAttributes(formWindow_, 0, 0, LWA_ALPHA);
 
   playerWindow_ = static_cast<HWND>(player().createPlayerWindow(
-      application_.playerContext(), WS_EX_LAYERED, WS_POPUP | kLayerTransparentStyle,
-      placement_.x, placement_.y, placement_.width, placement_.height, formWindow_));
+      application_.playerContext(), WS_EX_LAYERED, WS_POPUP | kLayerTransparentStyle, placement_.x,
+      placement_.y, placement_.width, placement_.height, formWindow_));
   if (!playerWindow_) return false;
   // The splash of a transparent main form belongs here once splashes exist.
 

@@ -83,7 +83,7 @@ LRESULT Form::handleFormMessage(HWND window, UINT message, WPARAM wParam, LPARAM
       if (onFlashCall(lParam)) return 1;
       break;
     case WM_KEYDOWN:
-      if (wParam == kEscapeKey && escapeCloses_) requestClose();
+      onKeyDown(wParam);
       break;
     case WM_SYSKEYDOWN:
       if (onClosingKey(wParam)) return 0;
@@ -193,6 +193,10 @@ bool Form::onFlashCall(LPARAM lParam) {
   const std::u16string reply = application_.registry().handleFlashCall(request);
   player().setReturnValue(playerWindow_, reply);
   return true;
+}
+
+void Form::onKeyDown(WPARAM key) {
+  if (key == kEscapeKey && escapeCloses_) requestClose();
 }
 
 // Alt+F4 raises AppExit when the movie handles exits, otherwise it closes the

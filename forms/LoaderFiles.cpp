@@ -27,8 +27,8 @@ std::u16string pathInFolder(const std::u16string& folder, const std::u16string& 
 
 bool insertFormId(Bytes& loaderMovie, std::int32_t formId) {
   const std::string_view placeholder(kFormIdPlaceholder);
-  const auto found = std::search(loaderMovie.begin(), loaderMovie.end(), placeholder.begin(),
-                                 placeholder.end());
+  const auto found =
+      std::search(loaderMovie.begin(), loaderMovie.end(), placeholder.begin(), placeholder.end());
   if (found == loaderMovie.end()) return false;
   // "%.6d" of a negative id or of one with more digits is longer than the
   // placeholder; only the first six characters fit.

@@ -18,12 +18,18 @@ bool isButtonUp(UINT message) {
 
 const char16_t* buttonMessageName(UINT message) {
   switch (message) {
-    case WM_LBUTTONDOWN: return u"WM_LBUTTONDOWN";
-    case WM_MBUTTONDOWN: return u"WM_MBUTTONDOWN";
-    case WM_RBUTTONDOWN: return u"WM_RBUTTONDOWN";
-    case WM_LBUTTONUP: return u"WM_LBUTTONUP";
-    case WM_MBUTTONUP: return u"WM_MBUTTONUP";
-    default: return u"WM_RBUTTONUP";
+    case WM_LBUTTONDOWN:
+      return u"WM_LBUTTONDOWN";
+    case WM_MBUTTONDOWN:
+      return u"WM_MBUTTONDOWN";
+    case WM_RBUTTONDOWN:
+      return u"WM_RBUTTONDOWN";
+    case WM_LBUTTONUP:
+      return u"WM_LBUTTONUP";
+    case WM_MBUTTONUP:
+      return u"WM_MBUTTONUP";
+    default:
+      return u"WM_RBUTTONUP";
   }
 }
 
@@ -33,8 +39,7 @@ POINT clientPoint(LPARAM lParam) {
 
 }  // namespace
 
-LRESULT CALLBACK Form::playerSubclassProc(HWND window, UINT message, WPARAM wParam,
-                                          LPARAM lParam) {
+LRESULT CALLBACK Form::playerSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   Form* form = windowmap::find(window);
   if (!form) return DefWindowProcW(window, message, wParam, lParam);
   return form->handlePlayerMessage(window, message, wParam, lParam);
@@ -73,7 +78,7 @@ LRESULT Form::handlePlayerMessage(HWND window, UINT message, WPARAM wParam, LPAR
     case WM_ERASEBKGND:
       return 1;
     case WM_KEYDOWN:
-      if (wParam == VK_ESCAPE && escapeCloses_) requestClose();
+      onKeyDown(wParam);
       break;
     case WM_SYSKEYDOWN:
       if (onClosingKey(wParam)) return 0;

@@ -1,8 +1,7 @@
-#include "forms/FormLayout.h"
-
 #include <gtest/gtest.h>
 
 #include "forms/FormFlags.h"
+#include "forms/FormLayout.h"
 #include "forms/WindowStyleBits.h"
 #include "project/FormDefinition.h"
 

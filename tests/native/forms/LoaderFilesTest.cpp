@@ -1,9 +1,8 @@
-#include "forms/LoaderFiles.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "forms/LoaderFiles.h"
 #include "forms/LocalResourceUrl.h"
 
 namespace orv {
@@ -22,7 +21,8 @@ TEST(LoaderFiles, FormIdReplacesTheFirstPlaceholderOnly) {
   // A zero byte before the marker must not hide it.
   Bytes movie = bytesOf(std::string("FWS\x08\0\0ab!}id}!cd!}id}!", 23));
   ASSERT_TRUE(loader::insertFormId(movie, 7));
-  EXPECT_EQ(std::string(movie.begin(), movie.end()), std::string("FWS\x08\0\0ab000007cd!}id}!", 23));
+  EXPECT_EQ(std::string(movie.begin(), movie.end()),
+            std::string("FWS\x08\0\0ab000007cd!}id}!", 23));
 
   Bytes first = bytesOf("!}id}!");
   ASSERT_TRUE(loader::insertFormId(first, 0));

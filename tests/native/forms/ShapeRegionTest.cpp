@@ -1,8 +1,8 @@
-#include "forms/ShapeRegion.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "forms/ShapeRegion.h"
 
 namespace orv::shape {
 namespace {

@@ -1,7 +1,6 @@
-#include "forms/StyleWords.h"
-
 #include <gtest/gtest.h>
 
+#include "forms/StyleWords.h"
 #include "forms/WindowStyleBits.h"
 
 namespace orv::words {

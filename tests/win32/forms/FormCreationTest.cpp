@@ -138,9 +138,9 @@ TEST(FormCreation, KioskMainFormCoversTheScreen) {
   EXPECT_EQ(frame.top, 0);
   EXPECT_EQ(frame.right, GetSystemMetrics(SM_CXSCREEN));
   EXPECT_EQ(frame.bottom, GetSystemMetrics(SM_CYSCREEN));
-  EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(windowOf(*form), GWL_STYLE)) &
-                (WS_POPUP | WS_CAPTION),
-            static_cast<DWORD>(WS_POPUP));
+  EXPECT_EQ(
+      static_cast<DWORD>(GetWindowLongW(windowOf(*form), GWL_STYLE)) & (WS_POPUP | WS_CAPTION),
+      static_cast<DWORD>(WS_POPUP));
 }
 
 TEST(FormCreation, RecentMoviesArePlayedFromMemory) {
@@ -149,9 +149,8 @@ TEST(FormCreation, RecentMoviesArePlayedFromMemory) {
   definition.scaleToWindow = true;
   definition.keepAspectRatio = true;
   ASSERT_NE(app.open(definition), nullptr);
-  const std::string base =
-      "putBase " + narrow(SystemHelper::instance().currentDirectory());
-  const std::vector<std::string> expected = {"createPlayerWindow", "putWMode opaque",
+  const std::string base = "putBase " + narrow(SystemHelper::instance().currentDirectory());
+  const std::vector<std::string> expected = {"createPlayerWindow",    "putWMode opaque",
                                              "setPassRightButton on", base,
                                              "putMovieFromMemory 12", "putScale ShowAll"};
   std::vector<std::string> seen;

@@ -114,8 +114,11 @@ TEST_F(FormInterface, PlayerRequests) {
   form().gotoLabel(u"start");
   form().gotoFrame(u"7x");
   const std::vector<std::string> expected = {
-      "getVariable unknown", "getVariable known", "callFunction <invoke name=\"f\"/>",
-      "setVariable orv.__callFunction=onThing!}}v{}!a!}}v{}!b", "gotoLabel / start",
+      "getVariable unknown",
+      "getVariable known",
+      "callFunction <invoke name=\"f\"/>",
+      "setVariable orv.__callFunction=onThing!}}v{}!a!}}v{}!b",
+      "gotoLabel / start",
       "gotoFrame 7"};
   EXPECT_EQ(app.host.requests, expected);
 }

@@ -21,14 +21,22 @@ bool onWindowThread(PlayerHost::WindowHandle player, Request request) {
 
 const char* mouseName(UINT message) {
   switch (message) {
-    case WM_LBUTTONDOWN: return "WM_LBUTTONDOWN";
-    case WM_LBUTTONUP: return "WM_LBUTTONUP";
-    case WM_RBUTTONDOWN: return "WM_RBUTTONDOWN";
-    case WM_RBUTTONUP: return "WM_RBUTTONUP";
-    case WM_MBUTTONDOWN: return "WM_MBUTTONDOWN";
-    case WM_MBUTTONUP: return "WM_MBUTTONUP";
-    case WM_KEYDOWN: return "WM_KEYDOWN";
-    default: return nullptr;
+    case WM_LBUTTONDOWN:
+      return "WM_LBUTTONDOWN";
+    case WM_LBUTTONUP:
+      return "WM_LBUTTONUP";
+    case WM_RBUTTONDOWN:
+      return "WM_RBUTTONDOWN";
+    case WM_RBUTTONUP:
+      return "WM_RBUTTONUP";
+    case WM_MBUTTONDOWN:
+      return "WM_MBUTTONDOWN";
+    case WM_MBUTTONUP:
+      return "WM_MBUTTONUP";
+    case WM_KEYDOWN:
+      return "WM_KEYDOWN";
+    default:
+      return nullptr;
   }
 }
 
@@ -80,8 +88,7 @@ PlayerHost::WindowHandle RecordingPlayerHost::createPlayerWindow(
                          static_cast<HWND>(parent), nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
-bool RecordingPlayerHost::putMovieFromMemory(WindowHandle, const std::uint8_t*,
-                                             std::size_t size) {
+bool RecordingPlayerHost::putMovieFromMemory(WindowHandle, const std::uint8_t*, std::size_t size) {
   record("putMovieFromMemory " + std::to_string(size));
   return true;
 }

@@ -62,8 +62,8 @@ HBITMAP bitmapFrom(const Bytes& file) {
   const auto* header = reinterpret_cast<const BITMAPFILEHEADER*>(file.data());
   const auto* info = reinterpret_cast<const BITMAPINFO*>(file.data() + sizeof(BITMAPFILEHEADER));
   HDC screen = GetDC(nullptr);
-  HBITMAP bitmap = CreateDIBitmap(screen, &info->bmiHeader, CBM_INIT, file.data() + header->bfOffBits,
-                                  info, DIB_RGB_COLORS);
+  HBITMAP bitmap = CreateDIBitmap(screen, &info->bmiHeader, CBM_INIT,
+                                  file.data() + header->bfOffBits, info, DIB_RGB_COLORS);
   ReleaseDC(nullptr, screen);
   return bitmap;
 }
@@ -98,9 +98,8 @@ TEST(ShapeRegion, BlackIsTheOnlyCutColour) {
   DeleteObject(empty);
   DeleteObject(black);
 
-  HBITMAP almost = bitmapFrom(bitmapFile(8, 8, [](int x, int y) {
-    return x == 3 && y == 4 ? 0x010000u : 0u;
-  }));
+  HBITMAP almost =
+      bitmapFrom(bitmapFile(8, 8, [](int x, int y) { return x == 3 && y == 4 ? 0x010000u : 0u; }));
   HRGN one = Form::regionFromBitmap(almost, 0, 0);
   EXPECT_TRUE(PtInRegion(one, 3, 4));
   EXPECT_EQ(regionArea(one), 1);
@@ -111,9 +110,8 @@ TEST(ShapeRegion, BlackIsTheOnlyCutColour) {
 
 TEST(ShapeRegion, ManyRunsAreJoinedAcrossFlushes) {
   // A checkerboard: 50 runs in each of 100 rows, so 5,000 runs in three parts.
-  HBITMAP board = bitmapFrom(bitmapFile(100, 100, [](int x, int y) {
-    return (x + y) % 2 ? 0xFFFFFFu : 0u;
-  }));
+  HBITMAP board =
+      bitmapFrom(bitmapFile(100, 100, [](int x, int y) { return (x + y) % 2 ? 0xFFFFFFu : 0u; }));
   HRGN region = Form::regionFromBitmap(board, 0, 0);
   ASSERT_NE(region, nullptr);
   EXPECT_EQ(regionArea(region), 5000);
@@ -173,9 +171,9 @@ TEST(Shapes, ShapedFormIsCutAtCreation) {
   definition.setShapeBitmap(whiteSquare());
   Form* form = app.open(definition);
   ASSERT_NE(form, nullptr);
-  EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(windowOf(*form), GWL_STYLE)) &
-                (WS_POPUP | WS_CAPTION),
-            static_cast<DWORD>(WS_POPUP));
+  EXPECT_EQ(
+      static_cast<DWORD>(GetWindowLongW(windowOf(*form), GWL_STYLE)) & (WS_POPUP | WS_CAPTION),
+      static_cast<DWORD>(WS_POPUP));
   HRGN region = CreateRectRgn(0, 0, 0, 0);
   ASSERT_NE(GetWindowRgn(windowOf(*form), region), ERROR);
   EXPECT_TRUE(PtInRegion(region, 25, 35));
@@ -221,6 +219,22 @@ TEST(Transparent, HostWindowIsInvisibleAndThePlayerFollowsIt) {
 
   form->setAlpha(u"300");
   EXPECT_EQ(app.host.lastAlpha, 44);
+}
+
+TEST(Transparent, ClosingASecondaryFormHidesWhatShowsIt) {
+  TestApplication app;
+  FormDefinition main = plainDefinition();
+  ASSERT_NE(app.open(main), nullptr);
+  FormDefinition definition = plainDefinition();
+  definition.name = u"overlay";
+  definition.formType = 3;
+  Form* form = app.open(definition);
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(IsWindowVisible(playerOf(*form)));
+  SendMessageW(playerOf(*form), WM_KEYDOWN, VK_ESCAPE, 0);
+  EXPECT_FALSE(IsWindowVisible(playerOf(*form)));
+  form->show();
+  EXPECT_TRUE(IsWindowVisible(playerOf(*form)));
 }
 
 TEST(Transparent, FailsWithoutLayeredSupport) {

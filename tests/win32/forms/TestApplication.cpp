@@ -30,8 +30,8 @@ TestApplication::~TestApplication() {
 Form* TestApplication::open(FormDefinition& definition) {
   Form* main = mainForm();
   const std::int32_t id = takeNextFormId();
-  auto form = std::make_unique<Form>(*this, id, main ? static_cast<HWND>(main->getWindow()) : nullptr,
-                                     GetModuleHandleW(nullptr));
+  auto form = std::make_unique<Form>(
+      *this, id, main ? static_cast<HWND>(main->getWindow()) : nullptr, GetModuleHandleW(nullptr));
   Form& created = *form;
   forms.push_back(std::move(form));
   registryOfForms.addForm(id, &created.link());
@@ -91,8 +91,8 @@ FormDefinition plainDefinition(int movieVersion) {
   definition.leftButtonMode = Form::kSendButton;
   definition.middleButtonMode = Form::kSendButton;
   definition.rightButtonMode = Form::kSendButton;
-  definition.setMovie(Bytes{'F', 'W', 'S', static_cast<std::uint8_t>(movieVersion), 12, 0, 0, 0,
-                            0x78, 0, 5, 0});
+  definition.setMovie(
+      Bytes{'F', 'W', 'S', static_cast<std::uint8_t>(movieVersion), 12, 0, 0, 0, 0x78, 0, 5, 0});
   return definition;
 }
 

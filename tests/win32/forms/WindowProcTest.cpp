@@ -131,7 +131,8 @@ TEST_F(WindowProc, DroppedFilesReachTheMovieJoined) {
   const std::u16string files = std::u16string(u"C:\\a.txt") + u'\0' + u"D:\\b.txt" + u'\0';
   SendMessageW(windowOf(form), WM_DROPFILES, reinterpret_cast<WPARAM>(makeDrop(files)), 0);
   EXPECT_EQ(app.handlerArguments("onDragDrop"), std::vector<std::string>{"C:\\a.txt|D:\\b.txt"});
-  const std::vector<std::string> dispatched = app.host.requestsWith("orv.__dispatchEvent!}}v{}!DragDrop");
+  const std::vector<std::string> dispatched =
+      app.host.requestsWith("orv.__dispatchEvent!}}v{}!DragDrop");
   ASSERT_EQ(dispatched.size(), 1u);
   EXPECT_NE(dispatched[0].find("files<{v}>[\"C:\\\\a.txt\",\"D:\\\\b.txt\"]"), std::string::npos)
       << dispatched[0];
@@ -223,16 +224,30 @@ TEST_F(WindowProc, DraggingWithTheLeftButtonMovesTheForm) {
   EXPECT_TRUE(app.host.playerMessages.empty()) << "drag clicks do not reach the movie";
 }
 
+TEST_F(WindowProc, DragWithASentButtonKeepsTheMouseUntilTheRelease) {
+  FormDefinition definition = plainDefinition();
+  definition.windowStyle = 5;
+  Form& form = openMain(definition);
+  HWND player = playerOf(form);
+  form.enableDrag();
+  SendMessageW(player, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+  EXPECT_EQ(GetCapture(), player) << "the moves and the release come back to the player";
+  SendMessageW(player, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(15, 12));
+  EXPECT_EQ(form.getX(), 55);
+  EXPECT_EQ(form.getY(), 62);
+  SendMessageW(player, WM_LBUTTONUP, 0, MAKELPARAM(15, 12));
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_EQ(app.host.playerMessages, (std::vector<std::string>{"WM_LBUTTONDOWN", "WM_LBUTTONUP"}));
+}
+
 TEST_F(WindowProc, FlashCallsFromThePlayerAreAnswered) {
   Form& form = openMain();
   const std::u16string request =
       u"<invoke name=\"orv.initforms\" returntype=\"xml\"><arguments><string>0</string>"
       u"<string></string></arguments></invoke>";
-  PlayerHost::FlashCallNotification notification{playerOf(form), 0,
-                                                 PlayerHost::kFlashCallNotification,
-                                                 request.c_str()};
-  EXPECT_EQ(SendMessageW(windowOf(form), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&notification)),
-            1);
+  PlayerHost::FlashCallNotification notification{
+      playerOf(form), 0, PlayerHost::kFlashCallNotification, request.c_str()};
+  EXPECT_EQ(SendMessageW(windowOf(form), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&notification)), 1);
   const std::vector<std::string> answers = app.host.requestsWith("setReturnValue");
   ASSERT_EQ(answers.size(), 1u);
   EXPECT_EQ(answers[0].rfind("setReturnValue <string>", 0), 0u) << answers[0];
