@@ -4,17 +4,18 @@ namespace orv::bridge {
 
 std::u16string replacedAll(std::u16string_view text, std::u16string_view from,
                            std::u16string_view to) {
+  std::size_t found = text.find(from);
+  if (found == std::u16string_view::npos) return std::u16string(text);
   // One pass into a new buffer: the same result as replacing in place and
   // searching on after the inserted text, without moving the tail each time.
   std::u16string result;
   result.reserve(text.size());
   std::size_t copied = 0;
-  for (std::size_t found = text.find(from); found != std::u16string_view::npos;
-       found = text.find(from, copied)) {
-    result.append(text.substr(copied, found - copied));
-    result.append(to);
+  do {
+    result.append(text.substr(copied, found - copied)).append(to);
     copied = found + from.size();
-  }
+    found = text.find(from, copied);
+  } while (found != std::u16string_view::npos);
   result.append(text.substr(copied));
   return result;
 }

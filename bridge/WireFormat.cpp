@@ -1,5 +1,7 @@
 #include "bridge/WireFormat.h"
 
+#include <algorithm>
+
 #include "bridge/TextHelpers.h"
 
 namespace orv::bridge {
@@ -21,12 +23,9 @@ std::u16string_view stringElement(std::u16string_view request, std::size_t from,
   return request.substr(contentStart, close - contentStart);
 }
 
-// The movie-side escapes and the player's entities of one argument, undone in
-// a fixed order: the order decides what sequences such as "@q@c@q@" mean.
+}  // namespace
+
 void unescapeArgument(std::u16string& piece) {
-  // Every token below contains one of these characters; most arguments
-  // contain none and need no pass at all.
-  if (piece.find_first_of(u"&@\\") == std::u16string::npos) return;
   replaceAll(piece, u"&apos;", u"'");
   replaceAll(piece, u"@co@", u",");
   replaceAll(piece, u"@dq@", u"\"");
@@ -39,8 +38,6 @@ void unescapeArgument(std::u16string& piece) {
   replaceAll(piece, u"&gt;", u">");
   replaceAll(piece, u"@amp@", u"&");
 }
-
-}  // namespace
 
 FlashCallRequest parseFlashCall(std::u16string_view request) {
   FlashCallRequest parts;
@@ -76,9 +73,37 @@ ArgList parseArgumentBlock(std::u16string_view block) {
   }
   if (marker == std::u16string_view::npos) return {};
 
-  const std::u16string list = replacedAll(block.substr(marker + markerLength), kQuotEntity, u"");
-  ArgList arguments = splitText(list, u",");
-  for (std::u16string& argument : arguments) unescapeArgument(argument);
+  // One walk does what the steps do in turn: "&quot;" is dropped wherever a
+  // left-to-right search would find it (it holds no comma, so it never spans
+  // two pieces), the list is cut at every comma, and only pieces that hold a
+  // character of some escape token go through the unescaping.
+  const std::u16string_view list = block.substr(marker + markerLength);
+  ArgList arguments;
+  arguments.reserve(static_cast<std::size_t>(std::count(list.begin(), list.end(), u',')) + 1);
+  std::u16string piece;
+  bool hasEscapes = false;
+  std::size_t runStart = 0;
+  for (std::size_t i = 0; i <= list.size(); ++i) {
+    const bool atEnd = i == list.size();
+    const bool atComma = !atEnd && list[i] == u',';
+    const bool atQuot =
+        !atEnd && list[i] == u'&' && list.substr(i, kQuotEntity.size()) == kQuotEntity;
+    if (!atEnd && !atComma && !atQuot) {
+      hasEscapes = hasEscapes || list[i] == u'&' || list[i] == u'@' || list[i] == u'\\';
+      continue;
+    }
+    piece.append(list.substr(runStart, i - runStart));
+    if (atQuot) {
+      i += kQuotEntity.size() - 1;
+      runStart = i + 1;
+      continue;
+    }
+    if (hasEscapes) unescapeArgument(piece);
+    arguments.push_back(std::move(piece));
+    piece.clear();
+    hasEscapes = false;
+    runStart = i + 1;
+  }
   return arguments;
 }
 
@@ -107,24 +132,29 @@ void appendEncodedResult(std::u16string& out, std::u16string_view text) {
   // markup pass; the entities that pass writes hold none of the characters
   // it replaces, so one walk gives the same text as the four replacements in
   // turn.
-  for (const char16_t c : inner) {
-    switch (c) {
+  std::size_t plainStart = 0;
+  for (std::size_t i = 0; i < inner.size(); ++i) {
+    std::u16string_view entity;
+    switch (inner[i]) {
       case u'<':
-        out.append(u"&lt;");
+        entity = u"&lt;";
         break;
       case u'>':
-        out.append(u"&gt;");
+        entity = u"&gt;";
         break;
       case u'"':
-        out.append(innerQuote);
+        entity = innerQuote;
         break;
       case u'\\':
-        out.append(u"\\\\");
+        entity = u"\\\\";
         break;
       default:
-        out.push_back(c);
+        continue;
     }
+    out.append(inner.substr(plainStart, i - plainStart)).append(entity);
+    plainStart = i + 1;
   }
+  out.append(inner.substr(plainStart));
   if (quoteAtEnd) out.append(kQuotEntity);
 }
 

@@ -48,6 +48,12 @@ std::u16string wrapReply(std::u16string_view encodedResult);
 // player adds XML entities on top. No marker gives no arguments.
 ArgList parseArgumentBlock(std::u16string_view block);
 
+// The unescaping of one argument after the list is cut: the movie-side
+// tokens and the player's entities, undone in a fixed order (the order
+// decides what sequences such as "@q@c@q@" mean). Every token holds an '&',
+// an '@' or a backslash.
+void unescapeArgument(std::u16string& argument);
+
 // Escapes a module's result for the reply: outer double quotes become
 // "&quot;", inner ones "@q@" (unless the result is an array), markup
 // characters become entities and backslashes are doubled.

@@ -23,7 +23,8 @@ void Vm::installGlobals() {
   // Object.prototype first: every other prototype descends from it.
   objectProto_ = heap_.make<Object>();
   functionProto_ = newObject(objectProto_);
-  global_ = newObject(objectProto_);
+  // _global has no prototype at all, as in the player.
+  global_ = heap_.make<Object>();
   setPrototype(u"Object", objectProto_);
   setPrototype(u"Function", functionProto_);
   installObjectClass(*this);

@@ -316,8 +316,15 @@ Value Interpreter::less2(const Value& a, const Value& b) {
   Value pa = vm_.toPrimitive(a, Vm::Hint::Number);
   Value pb = vm_.toPrimitive(b, Vm::Hint::Number);
   if (pa.isString() && pb.isString()) return Value(pa.asString() < pb.asString());
-  double x = vm_.toNumber(pa);
-  double y = vm_.toNumber(pb);
+  // An object without a primitive value compares as 0, a clip as NaN.
+  auto number = [&](const Value& p) {
+    if (!p.isObject()) return vm_.toNumber(p);
+    return p.asObject()->kind() == ObjectKind::DisplayObject
+               ? std::numeric_limits<double>::quiet_NaN()
+               : 0.0;
+  };
+  double x = number(pa);
+  double y = number(pb);
   if (std::isnan(x) || std::isnan(y)) return Value();
   return Value(x < y);
 }
@@ -340,9 +347,26 @@ bool Interpreter::strictEquals(const Value& a, const Value& b) {
   return false;
 }
 
+bool Interpreter::numbersEqual(double a, double b) const {
+  // Movies before SWF 7 see NaN equal to itself.
+  if (act_.version < 7 && std::isnan(a) && std::isnan(b)) return true;
+  return a == b;
+}
+
 bool Interpreter::equals2(const Value& a, const Value& b) {
+  if (a.isNumber() && b.isNumber()) return numbersEqual(a.asNumber(), b.asNumber());
+  if (act_.version < 6 && a.isObject() && b.isObject() && a.asObject() != b.asObject()) {
+    // SWF 5 compares two objects by what their valueOf methods give.
+    Value pa = vm_.toPrimitive(a, Vm::Hint::Number);
+    Value pb = vm_.toPrimitive(b, Vm::Hint::Number);
+    if (pa.isObject() || pb.isObject()) return false;
+    return equals2(pa, pb);
+  }
   if (a.type() == b.type()) return strictEquals(a, b);
   if (a.isNullish() && b.isNullish()) return true;
+  // An object equals undefined and null when it has no primitive value.
+  if (a.isNullish() && b.isObject()) return vm_.toPrimitive(b).isNullish();
+  if (b.isNullish() && a.isObject()) return vm_.toPrimitive(a).isNullish();
   if (a.isNullish() || b.isNullish()) return false;
   if (a.isNumber() && b.isString()) return a.asNumber() == vm_.toNumber(b);
   if (a.isString() && b.isNumber()) return vm_.toNumber(a) == b.asNumber();
@@ -689,7 +713,11 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
         Value bv = pop();
         double a = vm_.toNumber(pop());
         double b = vm_.toNumber(bv);
-        push(Value(a / b));
+        // SWF 4 timelines answer a division by zero with an error text.
+        if (b == 0 && act_.version < 5)
+          push(Value(u"#ERROR#"));
+        else
+          push(Value(a / b));
         break;
       }
       case ActionCode::Modulo: {
@@ -1055,9 +1083,14 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
       }
       case ActionCode::InitObject: {
         double n = vm_.toNumber(pop());
-        Object* o = vm_.newObject();
         std::size_t count = n > 0 && !std::isnan(n) ? static_cast<std::size_t>(std::min(n, 1e9)) : 0;
-        for (std::size_t i = 0; i < count && !vm_.stack().empty(); ++i) {
+        if (count * 2 > vm_.stack().size()) {
+          // More pairs than the stack holds: nothing is taken, undefined results.
+          push(Value());
+          break;
+        }
+        Object* o = vm_.newObject();
+        for (std::size_t i = 0; i < count; ++i) {
           Value value = pop();
           std::u16string name = vm_.toString(pop());
           vm_.set(o, name, value);

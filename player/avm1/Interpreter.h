@@ -64,6 +64,7 @@ class Interpreter {
   Value add2(const Value& a, const Value& b);
   Value less2(const Value& a, const Value& b);
   bool equals2(const Value& a, const Value& b);
+  bool numbersEqual(double a, double b) const;
   static bool strictEquals(const Value& a, const Value& b);
 
   // Calls.

@@ -30,12 +30,66 @@ Pixel validPremultiplied(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
   return packPixel(std::min(r, a), std::min(g, a), std::min(b, a), a);
 }
 
+// The image reader trusts a JPEG's Huffman table counts and writes past its
+// tables when they add up to more than 256 symbols; such files are refused
+// here first. Walks the marker segments, skipping entropy-coded data, and
+// checks every table of every DHT segment.
+bool jpegHuffmanTablesFit(std::span<const uint8_t> data) {
+  // The reader takes any run of FF bytes before the start-of-image marker.
+  if (data.empty() || data[0] != 0xFF) return true;
+  size_t pos = 0;
+  while (pos < data.size() && data[pos] == 0xFF) ++pos;
+  if (pos >= data.size() || data[pos] != 0xD8) return true;
+  ++pos;
+  while (pos + 4 <= data.size()) {
+    if (data[pos] != 0xFF) {
+      ++pos;  // entropy-coded data after a scan
+      continue;
+    }
+    const uint8_t marker = data[pos + 1];
+    if (marker == 0xFF || marker == 0x00 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
+      pos += (marker == 0xFF) ? 1 : 2;  // fill byte, stuffed zero, restart marker
+      continue;
+    }
+    if (marker == 0xD8) {
+      pos += 2;
+      continue;
+    }
+    if (marker == 0xD9) return true;
+    const size_t length = (static_cast<size_t>(data[pos + 2]) << 8) | data[pos + 3];
+    if (length < 2) return true;  // the reader refuses it
+    if (marker == 0xC4) {
+      // Read the way the reader reads it: 17 bytes a table whatever the
+      // segment's length, zeros past the end of the data, and a segment that
+      // does not end on a table's end refused.
+      auto at = [&](size_t i) -> size_t { return i < data.size() ? data[i] : 0; };
+      long long remaining = static_cast<long long>(length) - 2;
+      size_t table = pos + 4;
+      while (remaining > 0) {
+        size_t symbols = 0;
+        for (size_t i = 1; i <= 16; ++i) symbols += at(table + i);
+        if (symbols > 256) return false;
+        table += 17 + symbols;
+        remaining -= static_cast<long long>(17 + symbols);
+      }
+      if (remaining != 0) return true;
+      pos = table;
+      continue;
+    }
+    if (pos + 2 + length > data.size()) return true;
+    pos += 2 + length;
+  }
+  return true;
+}
+
 }  // namespace
 
 DecodedBitmap decodeImage(std::span<const uint8_t> data) {
   if (data.size() >= 4 && data[0] == 0xFF && data[1] == 0xD9 && data[2] == 0xFF && data[3] == 0xD8)
     data = data.subspan(4);
   if (data.size() > static_cast<size_t>(INT32_MAX)) return failure("image data too large");
+  if (!jpegHuffmanTablesFit(data))
+    return failure("unreadable image: bad Huffman table");
   const auto* bytes = data.data();
   const int length = static_cast<int>(data.size());
   int width = 0, height = 0, channels = 0;

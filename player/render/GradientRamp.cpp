@@ -66,18 +66,4 @@ GradientRamp buildGradientRamp(const Gradient& gradient, const ColorTransform& t
   return ramp;
 }
 
-float applySpread(float t, SpreadMode spread) {
-  switch (spread) {
-    case SpreadMode::Pad:
-      return std::clamp(t, 0.0f, 1.0f);
-    case SpreadMode::Repeat:
-      return t - std::floor(t);
-    case SpreadMode::Reflect: {
-      const float folded = t - 2.0f * std::floor(t * 0.5f);  // 0..2
-      return folded > 1.0f ? 2.0f - folded : folded;
-    }
-  }
-  return 0;
-}
-
 }  // namespace orv::render

@@ -5,7 +5,56 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace orv::render {
+
+namespace {
+
+// Winding w covers like w mod 2 folded onto 0..1: 0.5 -> 0.5, 1 -> 1, 1.5 ->
+// 0.5, 2 -> 0. Truncation is floor here (never negative) and much cheaper.
+inline float evenOddFold(float sum) {
+  const float f = std::fabs(sum);
+  const float folded = f - 2.0f * static_cast<float>(static_cast<int>(f * 0.5f));  // 0..2
+  return 1.0f - std::fabs(1.0f - folded);
+}
+
+#if defined(__SSE2__)
+// The anti-aliased loops four pixels at a time: a prefix sum inside the four
+// lanes plus the running sum, then the same fold and rounding as one pixel
+// at a time. Returns where the scalar loop takes over.
+template <bool evenOdd>
+int integrateFour(const float* row, uint8_t* out, int x, int last, float& sum) {
+  const __m128 absMask = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+  const __m128 one = _mm_set1_ps(1.0f), half = _mm_set1_ps(0.5f), full = _mm_set1_ps(255.0f);
+  __m128 carry = _mm_set1_ps(sum);
+  for (; x + 3 <= last; x += 4) {
+    __m128 v = _mm_loadu_ps(row + x);
+    v = _mm_add_ps(v, _mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(v), 4)));
+    v = _mm_add_ps(v, _mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(v), 8)));
+    v = _mm_add_ps(v, carry);
+    carry = _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 3, 3, 3));
+    __m128 c = _mm_and_ps(v, absMask);
+    if constexpr (evenOdd) {
+      const __m128 pairs = _mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_mul_ps(c, half)));
+      const __m128 folded = _mm_sub_ps(c, _mm_add_ps(pairs, pairs));
+      c = _mm_sub_ps(one, _mm_and_ps(_mm_sub_ps(one, folded), absMask));
+    } else {
+      c = _mm_min_ps(c, one);
+    }
+    const __m128i levels = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(c, full), half));
+    const __m128i words = _mm_packs_epi32(levels, levels);
+    const int bytes = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
+    std::memcpy(out + x, &bytes, 4);
+  }
+  sum = _mm_cvtss_f32(carry);
+  return x;
+}
+#endif
+
+}  // namespace
 
 void Rasterizer::fill(const std::vector<Segment>& segments, FillRule rule, const IntRect& clip,
                       CoverageSink& sink) {
@@ -164,17 +213,20 @@ void Rasterizer::integrateRow(int y, FillRule rule) {
   float sum = 0;
   // One loop per rule and mode keeps each loop free of branches.
   if (antialias_) {
+    int x = first;
+#if defined(__SSE2__)
+    x = rule == FillRule::NonZero ? integrateFour<false>(row, out, first, last, sum)
+                                  : integrateFour<true>(row, out, first, last, sum);
+#endif
     if (rule == FillRule::NonZero) {
-      for (int x = first; x <= last; ++x) {
+      for (; x <= last; ++x) {
         sum += row[x];
         out[x] = static_cast<uint8_t>(std::min(std::fabs(sum), 1.0f) * 255.0f + 0.5f);
       }
     } else {
-      for (int x = first; x <= last; ++x) {
+      for (; x <= last; ++x) {
         sum += row[x];
-        const float f = std::fabs(sum);
-        const float folded = f - 2.0f * std::floor(f * 0.5f);  // 0..2
-        out[x] = static_cast<uint8_t>((1.0f - std::fabs(1.0f - folded)) * 255.0f + 0.5f);
+        out[x] = static_cast<uint8_t>(evenOddFold(sum) * 255.0f + 0.5f);
       }
     }
   } else {
@@ -186,9 +238,7 @@ void Rasterizer::integrateRow(int y, FillRule rule) {
     } else {
       for (int x = first; x <= last; ++x) {
         sum += row[x];
-        const float f = std::fabs(sum);
-        const float folded = f - 2.0f * std::floor(f * 0.5f);
-        out[x] = static_cast<uint8_t>(-static_cast<int>(std::fabs(1.0f - folded) <= 0.5f));
+        out[x] = static_cast<uint8_t>(-static_cast<int>(evenOddFold(sum) >= 0.5f));
       }
     }
   }

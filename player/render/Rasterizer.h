@@ -35,6 +35,7 @@ class Rasterizer {
   void setAntialiasing(bool on) { antialias_ = on; }
   bool antialiasing() const { return antialias_; }
 
+  // Segments must be finite, as EdgeList makes them.
   void fill(const std::vector<Segment>& segments, FillRule rule, const IntRect& clip,
             CoverageSink& sink);
 

@@ -25,8 +25,9 @@ class Renderer {
 
   // High quality anti-aliases; low quality fills whole pixels.
   void setAntialiasing(bool on) { rasterizer_.setAntialiasing(on); }
-  // The largest distance in device pixels between a curve and its flattening.
-  void setCurveTolerance(float pixels) { tolerance_ = std::max(pixels, 0.01f); }
+  // The largest distance in device pixels between a curve and its flattening,
+  // kept within 0.01..4.
+  void setCurveTolerance(float pixels) { tolerance_ = pixels >= 0.01f ? std::min(pixels, 4.0f) : 0.01f; }
   // Device pixels per unit for lines that do not scale with their object
   // (the stage's own scale, set by whoever knows it).
   void setUnscaledLineScale(double pixelsPerUnit) { unscaledLineScale_ = pixelsPerUnit; }
@@ -48,6 +49,7 @@ class Renderer {
  private:
   struct Mask {
     std::vector<uint8_t> coverage;  // one byte per surface pixel
+    int width = 0;                  // of the surface it was made for
     IntRect bounds;                 // nothing is covered outside
     bool building = true;
   };
@@ -55,7 +57,11 @@ class Renderer {
   class MaskSink;
 
   void fillEdges(const EdgeList& edges, FillRule rule, const Paint& paint,
-                 const Matrix& paintToDevice, const ColorTransform& transform);
+                 const Matrix& paintToDevice, const ColorTransform& transform, bool intoLayer = false);
+  void fillLayer(const ShapeLayer& layer, FillRule rule, const Matrix& toDevice,
+                 const ColorTransform& transform);
+  void maskLayer(const ShapeLayer& layer, FillRule rule, const Matrix& toDevice);
+  void compositeLayer();
   Mask* target();
   const Mask* clip() const;
 
@@ -65,6 +71,8 @@ class Renderer {
   double unscaledLineScale_ = 1.0;
   std::vector<Mask> masks_;
   std::vector<Mask> spareMasks_;
+  Surface layer_;       // a shape layer's fills before they are composed
+  IntRect layerDirty_;  // where layer_ is not transparent
   std::vector<Pixel> shaded_;
   std::vector<uint8_t> clipped_;
 };

@@ -1,6 +1,7 @@
 #include "player/render/Shader.h"
 
 #include <cmath>
+#include <type_traits>
 
 #include "player/render/GradientRamp.h"
 
@@ -33,10 +34,30 @@ struct InverseMapping {
   }
 };
 
-inline Pixel rampAt(const GradientRamp& ramp, float t) {
-  // Written so that NaN (from a degenerate matrix) lands on the first entry.
-  const float clamped = t > 0 ? (t < 1 ? t : 1) : 0;
-  return ramp[static_cast<size_t>(clamped * 255.0f + 0.5f)];
+// Writes the ramp's colours for the positions position(0 .. count - 1), folded
+// by the spread mode. The arithmetic runs in chunks apart from the table
+// lookups, so the compiler can do it several lanes wide.
+template <SpreadMode mode, typename Position>
+void shadeRamp(const GradientRamp& ramp, int count, Pixel* out, Position position) {
+  constexpr int kChunk = 64;
+  int index[kChunk];
+  for (int start = 0; start < count; start += kChunk) {
+    const int n = std::min(kChunk, count - start);
+    for (int i = 0; i < n; ++i)
+      index[i] = static_cast<int>(applySpread<mode>(position(start + i)) * 255.0f + 0.5f);
+    for (int i = 0; i < n; ++i) out[start + i] = ramp[static_cast<size_t>(index[i])];
+  }
+}
+
+// Calls body with the spread mode as a compile-time constant, so the
+// per-pixel loops carry no switch.
+template <typename Body>
+void withSpread(SpreadMode spread, Body&& body) {
+  switch (spread) {
+    case SpreadMode::Pad: body(std::integral_constant<SpreadMode, SpreadMode::Pad>{}); return;
+    case SpreadMode::Reflect: body(std::integral_constant<SpreadMode, SpreadMode::Reflect>{}); return;
+    case SpreadMode::Repeat: body(std::integral_constant<SpreadMode, SpreadMode::Repeat>{}); return;
+  }
 }
 
 class LinearGradientShader final : public Shader {
@@ -48,10 +69,11 @@ class LinearGradientShader final : public Shader {
     double u, v;
     map_.start(x, y, u, v);
     // t = (u + 16384) / 32768, stepping by a constant per pixel.
-    double t = (u + kGradientHalfSize) / (2 * kGradientHalfSize);
-    const double step = map_.deviceToPaint.a / (2 * kGradientHalfSize);
-    for (int i = 0; i < count; ++i, t += step)
-      out[i] = rampAt(ramp_, applySpread(static_cast<float>(t), spread_));
+    const float start = static_cast<float>((u + kGradientHalfSize) / (2 * kGradientHalfSize));
+    const float step = static_cast<float>(map_.deviceToPaint.a / (2 * kGradientHalfSize));
+    withSpread(spread_, [&](auto mode) {
+      shadeRamp<mode()>(ramp_, count, out, [=](int i) { return start + step * static_cast<float>(i); });
+    });
   }
 
  private:
@@ -72,26 +94,30 @@ class RadialGradientShader final : public Shader {
   void shade(int x, int y, int count, Pixel* out) const override {
     double u, v;
     map_.start(x, y, u, v);
-    const double du = map_.deviceToPaint.a / kGradientHalfSize;
-    const double dv = map_.deviceToPaint.b / kGradientHalfSize;
-    u /= kGradientHalfSize;
-    v /= kGradientHalfSize;
+    const float u0 = static_cast<float>(u / kGradientHalfSize), v0 = static_cast<float>(v / kGradientHalfSize);
+    const float du = static_cast<float>(map_.deviceToPaint.a / kGradientHalfSize);
+    const float dv = static_cast<float>(map_.deviceToPaint.b / kGradientHalfSize);
     if (focal_ == 0) {
-      for (int i = 0; i < count; ++i, u += du, v += dv)
-        out[i] = rampAt(ramp_, applySpread(static_cast<float>(std::sqrt(u * u + v * v)), spread_));
+      withSpread(spread_, [&](auto mode) {
+        shadeRamp<mode()>(ramp_, count, out, [=](int i) {
+          const float pu = u0 + du * static_cast<float>(i), pv = v0 + dv * static_cast<float>(i);
+          return std::sqrt(pu * pu + pv * pv);
+        });
+      });
       return;
     }
     // The position is how far along the ray from the focal point through the
     // pixel the pixel lies, the circle being at 1: t solves
     // (1 - f^2) t^2 - 2 f dx t - |d|^2 = 0 for d = pixel - focal point.
-    const double f = focal_;
-    const double oneMinusF2 = 1 - f * f;
-    for (int i = 0; i < count; ++i, u += du, v += dv) {
-      const double dx = u - f, dy = v;
-      const double fd = f * dx;
-      const double t = (fd + std::sqrt(fd * fd + oneMinusF2 * (dx * dx + dy * dy))) / oneMinusF2;
-      out[i] = rampAt(ramp_, applySpread(static_cast<float>(t), spread_));
-    }
+    const float f = focal_;
+    const float oneMinusF2 = 1 - f * f;
+    withSpread(spread_, [&](auto mode) {
+      shadeRamp<mode()>(ramp_, count, out, [=](int i) {
+        const float dx = u0 + du * static_cast<float>(i) - f, dy = v0 + dv * static_cast<float>(i);
+        const float fd = f * dx;
+        return (fd + std::sqrt(fd * fd + oneMinusF2 * (dx * dx + dy * dy))) / oneMinusF2;
+      });
+    });
   }
 
  private:

@@ -169,7 +169,8 @@ class Outliner {
 
   // Points strictly between `from` and its rotation by `sweep` about `centre`.
   void arc(Point centre, Point from, float sweep) {
-    const int steps = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / arcStep_)));
+    if (!std::isfinite(sweep)) return;
+    const int steps = std::clamp(static_cast<int>(std::ceil(std::fabs(sweep) / arcStep_)), 1, 512);
     for (int i = 1; i < steps; ++i)
       contour_.push_back(centre + rotate(from, sweep * static_cast<float>(i) / static_cast<float>(steps)));
   }
@@ -232,7 +233,8 @@ class Outliner {
 }  // namespace
 
 void outlineStroke(const Path& path, const StrokeStyle& style, float tolerance, EdgeList& out) {
-  if (!(style.width > 0)) return;
+  if (!(style.width > 0) || !std::isfinite(style.width)) return;
+  if (!(tolerance > 0) || !std::isfinite(tolerance)) tolerance = style.width / 100;
   Outliner outliner(style, tolerance, out);
   for (const Polyline& line : flatten(path, tolerance)) outliner.stroke(line);
 }

@@ -256,6 +256,10 @@ DefineText readDefineText(BitReader& reader, uint8_t textVersion) {
     if (flags & 0x02) record.yOffset = reader.s16();
     if (flags & 0x08) record.height = reader.u16();
     size_t count = reader.u8();
+    // Entries of zero bits would let a byte stand for hundreds of glyphs:
+    // each is counted as at least one bit against what is left.
+    size_t entryBits = std::max(1u, glyphBits + advanceBits);
+    reader.requireRoomFor((count * entryBits + 7) / 8, 1, "bytes of glyph entries");
     for (size_t i = 0; i < count; ++i) {
       GlyphEntry glyph;
       glyph.index = reader.ub(glyphBits);
@@ -269,7 +273,8 @@ DefineText readDefineText(BitReader& reader, uint8_t textVersion) {
 }
 
 void writeDefineText(BitWriter& writer, const DefineText& text) {
-  unsigned glyphBits = 0;
+  // At least one bit per entry, as the reader counts them.
+  unsigned glyphBits = 1;
   unsigned advanceBits = 0;
   for (const TextRecord& record : text.records) {
     for (const GlyphEntry& glyph : record.glyphs) {

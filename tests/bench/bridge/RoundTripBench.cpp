@@ -9,37 +9,18 @@
 
 #include "bridge/ModuleRegistry.h"
 #include "bridge/MoviePlayer.h"
+#include "tests/native/bridge/JoinModule.h"
 #include "tests/native/bridge/StubForm.h"
+#include "util/diagnostics/Diagnostics.h"
 
 namespace orv {
 namespace {
 
 const std::u16string kRequest =
-    u"<invoke name=\"orv.Bench.join\" returntype=\"xml\"><arguments><string>0</string>"
+    u"<invoke name=\"orv.Join.join\" returntype=\"xml\"><arguments><string>0</string>"
     u"<string>&lt;{vorn}&gt;&quot;one&quot;,&quot;two&quot;,&quot;three&quot;</string>"
     u"</arguments></invoke>";
 const std::u16string kReply = u"<string>&quot;one|two|three&quot;</string>";
-
-class JoinMethod : public ModuleMethod {
- public:
-  const char16_t* invoke(FormBase*, ArgList* arguments) override {
-    std::u16string text = u"\"";
-    for (std::size_t i = 0; i < arguments->size(); ++i) {
-      if (i > 0) text += u'|';
-      text += (*arguments)[i];
-    }
-    text += u'"';
-    return answer(std::move(text));
-  }
-  std::u16string name() const override { return u"join"; }
-};
-
-class BenchModule : public RuntimeModule {
- public:
-  BenchModule() : RuntimeModule(u"orv bench", u"1.0.0", u"orv.Bench") {}
-  bool initialise() override { return addMethod(std::make_unique<JoinMethod>()); }
-  void tick() override {}
-};
 
 class NoPlayer : public MoviePlayer {
  public:
@@ -49,7 +30,7 @@ class NoPlayer : public MoviePlayer {
 };
 
 void RoundTrip(benchmark::State& state) {
-  BenchModule module;
+  testing::JoinModule module;
   module.initialise();
   NoPlayer player;
   testing::StubForm stub(0);
@@ -76,6 +57,16 @@ void CopyRequestAndReply(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(CopyRequestAndReply);
+
+// The part of a round trip that is the diagnostics channel's: the trace line
+// of the same command, written alone.
+void TraceLine(benchmark::State& state) {
+  const std::u16string line =
+      u"orv.Join.join - &lt;{vorn}&gt;&quot;one&quot;,&quot;two&quot;,&quot;three&quot;";
+  for (auto _ : state) diagnosticLine(line);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(TraceLine);
 
 }  // namespace
 }  // namespace orv

@@ -1,7 +1,8 @@
 // Feeds arbitrary requests through the whole movie-to-host road: request
-// parsing, dispatch to a module that echoes its arguments, and the reply's
+// parsing, dispatch to a module that answers its arguments, and the reply's
 // encoding; and the argument parser and the encoder on their own. The input
 // bytes are taken as UTF-16 units, as the player delivers requests.
+// The argument parser is also checked against its steps done one by one.
 
 #include <cstdint>
 #include <cstring>
@@ -11,26 +12,12 @@
 #include "bridge/ModuleRegistry.h"
 #include "bridge/TextHelpers.h"
 #include "bridge/WireFormat.h"
+#include "tests/native/bridge/JoinModule.h"
 #include "tests/native/bridge/StubForm.h"
 
 namespace {
 
 using namespace orv;
-
-class EchoMethod : public ModuleMethod {
- public:
-  const char16_t* invoke(FormBase*, ArgList* arguments) override {
-    return answer(bridge::joinText(*arguments, u"\""));
-  }
-  std::u16string name() const override { return u"echo"; }
-};
-
-class EchoModule : public RuntimeModule {
- public:
-  EchoModule() : RuntimeModule(u"orv fuzz", u"1.0.0", u"orv.Echo") {}
-  bool initialise() override { return addMethod(std::make_unique<EchoMethod>()); }
-  void tick() override {}
-};
 
 class SilentPlayer : public MoviePlayer {
  public:
@@ -39,13 +26,29 @@ class SilentPlayer : public MoviePlayer {
   void callFunction(const std::u16string&) override {}
 };
 
+// The argument parser's steps one after the other, as plainly as they can be
+// written; the parser does them in one walk and must agree.
+ArgList argumentsStepByStep(std::u16string_view block) {
+  std::size_t marker = block.find(bridge::kEscapedArgumentMarker);
+  std::size_t length = bridge::kEscapedArgumentMarker.size();
+  if (marker == std::u16string_view::npos) {
+    marker = block.find(bridge::kArgumentMarker);
+    length = bridge::kArgumentMarker.size();
+  }
+  if (marker == std::u16string_view::npos) return {};
+  const std::u16string list = bridge::replacedAll(block.substr(marker + length), u"&quot;", u"");
+  ArgList pieces = bridge::splitText(list, u",");
+  for (std::u16string& piece : pieces) bridge::unescapeArgument(piece);
+  return pieces;
+}
+
 struct Bridge {
   Bridge() : form(stub, u"main", false, player) {
     module.initialise();
     registry.registerModule(module.name(), &module);
     registry.addForm(0, &form);
   }
-  EchoModule module;
+  testing::JoinModule module;
   testing::StubForm stub{0};
   SilentPlayer player;
   FormLink form;
@@ -76,6 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (reply.rfind(u"<string>", 0) != 0) __builtin_trap();
 
   const ArgList arguments = bridge::parseArgumentBlock(text);
+  if (arguments != argumentsStepByStep(text)) __builtin_trap();
   // Unescaping only ever shortens an argument.
   std::size_t total = 0;
   for (const std::u16string& argument : arguments) total += argument.size();

@@ -4,6 +4,13 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+
+#ifdef _WIN32
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
 
 #include "bridge/ModuleRegistry.h"
 #include "util/system/SystemHelper.h"
@@ -14,9 +21,10 @@ namespace {
 // The trace file is chosen when the first diagnostics line is written, so
 // this test has a program of its own.
 TEST(CommandTrace, EveryCommandWritesCommandAndArgumentBlock) {
-  const std::filesystem::path file =
-      std::filesystem::temp_directory_path() / "orv-bridge-trace-test.log";
-  std::filesystem::remove(file);
+  const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                     ("orv-bridge-trace-" + std::to_string(getpid()) + ".log");
+  std::error_code ignored;
+  std::filesystem::remove(file, ignored);
 #ifdef _WIN32
   _putenv_s("ORV_TRACE_FILE", file.string().c_str());
 #else
@@ -35,7 +43,9 @@ TEST(CommandTrace, EveryCommandWritesCommandAndArgumentBlock) {
   text << in.rdbuf();
   EXPECT_EQ(text.str(), "orv.hasEI - null\norv.Foo.bar - &lt;{vorn}&gt;&quot;x&quot;\n");
   in.close();
-  std::filesystem::remove(file);
+  // The channel keeps the file open for the rest of the process, so Windows
+  // refuses the removal there and the file stays behind.
+  std::filesystem::remove(file, ignored);
   SystemHelper::instance().setMessageBoxResponder({});
 }
 

@@ -117,6 +117,7 @@ TEST(ArgumentBlock, UnescapesInTheFixedOrder) {
       {"quote-comma-quote", u"<{vorn}>@c@q@c@", {"\",\""}},
       {"short comma and quote tokens", u"<{vorn}>@c@@q@", {",\""}},
       {"entity made by a token is not decoded", u"<{vorn}>@amp@lt;", {"&lt;"}},
+      {"quote entity made by a deletion stays", u"<{vorn}>&qu&quot;ot;,b", {"&quot;", "b"}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(u8(parseArgumentBlock(c.block)), c.arguments) << c.name;

@@ -79,6 +79,23 @@ TEST(Mask, MaskBuiltInsideAnotherIsClippedByIt) {
   EXPECT_TRUE(pixelNear(scene.surface.at(12, 8), kRed, 0));  // reused buffers start empty
 }
 
+TEST(Mask, MasksMadeBeforeTheSurfaceGrewAreSafe) {
+  Scene scene;
+  scene.mask(rect(0, 0, 8, 8));
+  scene.renderer.beginMask();
+  scene.surface = Surface(40, 40);
+  scene.surface.clear(kBlue);
+  scene.renderer.fillPath(rect(0, 0, 40, 40), Matrix{}, Paint::solid(kRed));
+  scene.renderer.endMask();
+  scene.content();  // the stale masks draw nothing rather than misread
+  EXPECT_TRUE(pixelNear(scene.surface.at(12, 12), kBlue, 0));
+  scene.renderer.popMask();
+  scene.renderer.popMask();
+  scene.mask(rect(0, 0, 40, 40));
+  scene.content();
+  EXPECT_TRUE(pixelNear(scene.surface.at(12, 12), kRed, 0));
+}
+
 TEST(Mask, EmptyMaskHidesEverything) {
   Scene scene;
   scene.renderer.beginMask();

@@ -50,6 +50,36 @@ TEST(Shape, EachEdgeBoundsTheStylesOnBothItsSides) {
   EXPECT_TRUE(pixelNear(s.at(4, 9), kNone, 0));
 }
 
+// Two squares meeting at x = 8.5, inside pixel 8.
+Shape squaresMeetingInsideAPixel() {
+  Shape shape;
+  shape.layers = {twoSquares()};
+  for (ShapeEdge& e : shape.layers[0].edges) {
+    if (e.from.x == 8) e.from.x = 8.5f;
+    if (e.to.x == 8) e.to.x = 8.5f;
+  }
+  return shape;
+}
+
+TEST(Shape, NeighbouringFillsLeaveNoSeamWhereTheyMeetInsideAPixel) {
+  const Surface s = draw(squaresMeetingInsideAPixel());
+  EXPECT_TRUE(pixelNear(s.at(8, 4), {128, 0, 127, 255}, 2));
+}
+
+TEST(Shape, AsAMaskAShapeCoversTheUnionOfItsFills) {
+  Surface surface(16, 12);
+  surface.clear(kNone);
+  Renderer renderer(surface);
+  renderer.beginMask();
+  renderer.drawShape(squaresMeetingInsideAPixel(), Matrix{});
+  renderer.endMask();
+  Path all;
+  all.addRect(0, 0, 16, 12);
+  renderer.fillPath(all, Matrix{}, Paint::solid(kGreen));
+  EXPECT_TRUE(pixelNear(surface.at(8, 4), kGreen, 0));
+  EXPECT_TRUE(pixelNear(surface.at(15, 4), kNone, 0));
+}
+
 TEST(Shape, InnerOutlineWithTheFillOnItsOuterSideCutsAHole) {
   ShapeLayer layer;
   layer.fills = {Paint::solid(kGreen)};

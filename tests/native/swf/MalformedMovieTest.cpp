@@ -136,7 +136,10 @@ TEST(MalformedMovie, MalformedRecordsNameTheTagAndOffset) {
   std::vector<uint8_t> button = tag(34, {1, 0, 0, 3, 0, 0, 2, 0, 0, 0});
   // A lossless bitmap in an unknown format.
   std::vector<uint8_t> lossless = tag(20, {1, 0, 9, 1, 0, 1, 0});
+  // DefineText with zero-bit glyph entries, claiming 255 glyphs in one byte.
+  std::vector<uint8_t> glyphs = tag(11, {1, 0, 0x00, 0x00, 0, 0, 0x80, 0xFF, 0x00});
   const Case cases[] = {
+      {"glyph entries", glyphs, "DefineText (tag 11) at offset 21: a count of 32 bytes of glyph entries"},
       {"style count", absurdStyles, "DefineShape2 (tag 22) at offset 21: a count of 65535 fill styles"},
       {"glyph count", absurdGlyphs, "DefineFont2 (tag 48) at offset 21: a count of 65535 glyph offsets"},
       {"alpha offset", jpegAlpha, "DefineBitsJPEG3 (tag 35) at offset 21: a block needs 4096 bytes"},

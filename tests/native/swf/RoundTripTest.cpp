@@ -89,6 +89,20 @@ TEST(RoundTrip, Swf6StringsAreUtf8) {
   expectSameTags(tags, readBack(bytes).tags);
 }
 
+// Glyph 0 with no advance needs no bits, but the reader counts every entry
+// as at least one bit, so the writer must spend it.
+TEST(RoundTrip, TextOfZeroGlyphsWithoutAdvance) {
+  DefineText text;
+  text.id = 1;
+  TextRecord record;
+  record.fontId = 1;
+  record.height = 200;
+  record.glyphs.assign(200, GlyphEntry{0, 0});
+  text.records = {record};
+  std::vector<Tag> tags{Tag(text), Tag(End{})};
+  expectSameTags(tags, readBack(writeMovie(movieOf(8, tags))).tags);
+}
+
 TEST(Writer, BuildsTimelinesSpritesAndIds) {
   Writer writer(8);
   writer.setStageSize(320, 240);
