@@ -290,6 +290,9 @@ TEST(AppStart, BorderlessMainFormWithoutTaskbarButtonBecomesAToolWindow) {
     RuntimeProcess run(project.packed(), project.folder());
     HWND form = run.waitForWindow(L"ORVVORN3WINDOW");
     ASSERT_NE(form, nullptr);
+    // The form is shown while it is made; the taskbar step follows, before
+    // the message loop waits for input.
+    WaitForInputIdle(run.process.hProcess, kPatience);
     EXPECT_EQ((GetWindowLongPtrW(form, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) != 0, !inTaskbar);
     PostMessageW(form, WM_CLOSE, 0, 0);
     EXPECT_EQ(run.exitCode(), 0);
