@@ -18,4 +18,15 @@ export WINEPREFIX=$prefix
 export WINEARCH=win32
 export WINEDEBUG=${ORV_WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree,mshtml="
-exec wine "$@"
+# Under heavy load the Wine loader itself (the Linux process) now and then
+# dies of SIGSEGV while a program exits, after the program has done its work.
+# A crash of the Windows program is reported as status 5, never as 139, so
+# 139 means Wine failed, not the program: run it once more.
+status=0
+wine "$@" || status=$?
+if [ "$status" -eq 139 ]; then
+  echo "wine-exec: Wine itself crashed (status 139); running the program once more" >&2
+  status=0
+  wine "$@" || status=$?
+fi
+exit "$status"
