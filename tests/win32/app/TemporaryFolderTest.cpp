@@ -23,7 +23,7 @@ TEST(TemporaryFolder, ATakenNameMovesOnAndRemovalTakesEverything) {
   const fs::path taken =
       fs::temp_directory_path() /
       fs::path(temporaryFolderName(timeGetTime(), GetCurrentProcessId(), GetCurrentThreadId()));
-  fs::create_directory(taken);
+  const bool madeTaken = fs::create_directory(taken);
 
   const std::u16string made = createTemporaryFolder();
   ASSERT_FALSE(made.empty());
@@ -37,7 +37,8 @@ TEST(TemporaryFolder, ATakenNameMovesOnAndRemovalTakesEverything) {
   std::ofstream(folder / "inner" / "file") << "x";
   removeTemporaryFolder(made);
   EXPECT_FALSE(fs::exists(folder));
-  fs::remove(taken);
+  std::error_code ignored;
+  if (madeTaken) fs::remove(taken, ignored);
 }
 
 }  // namespace
