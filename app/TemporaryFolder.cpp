@@ -23,10 +23,21 @@ std::u16string createTemporaryFolder() {
   wchar_t path[MAX_PATH + 1] = {};
   const DWORD length = GetTempPathW(MAX_PATH, path);
   if (length == 0 || length > MAX_PATH) return {};
-  std::u16string folder = text::fromWide(path, length);
-  folder += temporaryFolderName(timeGetTime(), GetCurrentProcessId(), GetCurrentThreadId());
-  if (!CreateDirectoryW(text::wide(folder), nullptr)) return {};
-  return folder;
+  const std::u16string temporaryPath = text::fromWide(path, length);
+  const std::uint32_t time = timeGetTime();
+  const std::uint32_t processId = GetCurrentProcessId();
+  const std::uint32_t threadId = GetCurrentThreadId();
+  // The name is made from values that other runs share often (within one
+  // 65-second window, any two processes whose ids give the same low half),
+  // so a taken name moves on to the next one instead of failing the start.
+  // A folder that exists is never used: the folder must be this run's own.
+  for (std::uint32_t attempt = 0; attempt < kTemporaryFolderAttempts; ++attempt) {
+    const std::u16string folder =
+        temporaryPath + temporaryFolderName(time, processId, threadId ^ attempt);
+    if (CreateDirectoryW(text::wide(folder), nullptr)) return folder;
+    if (GetLastError() != ERROR_ALREADY_EXISTS) return {};
+  }
+  return {};
 }
 
 void removeTemporaryFolder(const std::u16string& folder) {

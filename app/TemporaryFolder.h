@@ -12,8 +12,12 @@ namespace orv {
 std::u16string temporaryFolderName(std::uint32_t milliseconds, std::uint32_t processId,
                                    std::uint32_t threadId);
 
+// How many names createTemporaryFolder tries before it gives up.
+inline constexpr std::uint32_t kTemporaryFolderAttempts = 256;
+
 // Creates a new folder and gives its path without a trailing backslash;
-// empty when there is no temporary path or the folder exists already.
+// empty when there is no temporary path, the folder cannot be made, or every
+// name it tries is taken.
 std::u16string createTemporaryFolder();
 
 // Deletes the folder with everything in it; failures are ignored.

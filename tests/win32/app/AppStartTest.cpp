@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cwchar>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -27,17 +26,13 @@ const fs::path& runtimePath() {
   return path;
 }
 
-// The private folders "wrd*.~lk" in the temporary path whose name carries
-// the low half that a process and its main thread give it. Other tests run
-// runtimes at the same time, so only the folder of one's own run counts.
-std::set<std::wstring> privateFoldersOf(DWORD processId, DWORD threadId) {
+// The private folders "wrd*.~lk" in the temporary path. The runs of these
+// tests hold a resource lock, so no other runtime makes one meanwhile.
+std::set<std::wstring> privateFolders() {
   std::set<std::wstring> found;
-  const unsigned lowHalf = (threadId ^ processId) & 0xFFFFu;
   for (const auto& entry : fs::directory_iterator(fs::temp_directory_path())) {
     const std::wstring name = entry.path().filename().wstring();
-    if (!name.starts_with(L"wrd") || !name.ends_with(L".~lk")) continue;
-    const unsigned long value = std::wcstoul(name.c_str() + 3, nullptr, 16);
-    if ((value & 0xFFFFu) == lowHalf) found.insert(name);
+    if (name.starts_with(L"wrd") && name.ends_with(L".~lk")) found.insert(name);
   }
   return found;
 }
@@ -75,7 +70,7 @@ struct RuntimeProcess {
     started = CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
                              CREATE_SUSPENDED, nullptr, workingFolder.c_str(), &startup, &process);
     if (!started) return;
-    foldersBefore = privateFoldersOf(process.dwProcessId, process.dwThreadId);
+    foldersBefore = orv::privateFolders();
     ResumeThread(process.hThread);
   }
   ~RuntimeProcess() {
@@ -88,10 +83,9 @@ struct RuntimeProcess {
   }
 
   // The process's exit code, or 12345 when it did not end in time.
-  // The private folders that may be this run's: those with its name's low
-  // half that were not there before it started.
+  // The private folders made since the run started.
   std::set<std::wstring> privateFolders() const {
-    std::set<std::wstring> found = privateFoldersOf(process.dwProcessId, process.dwThreadId);
+    std::set<std::wstring> found = orv::privateFolders();
     for (const std::wstring& old : foldersBefore) found.erase(old);
     return found;
   }
@@ -287,6 +281,22 @@ TEST(AppStart, AsksForThePassword) {
   EXPECT_STREQ(caption, L"Start-up test");
   PostMessageW(box, WM_COMMAND, IDOK, 0);
   EXPECT_EQ(run.exitCode(), -1);
+}
+
+TEST(AppStart, BorderlessMainFormWithoutTaskbarButtonBecomesAToolWindow) {
+  for (const bool inTaskbar : {false, true}) {
+    Project project(inTaskbar ? "" : ", \"showInTaskbar\": false",
+                    ", \"window\": {\"style\": \"borderless\"}");
+    RuntimeProcess run(project.packed(), project.folder());
+    HWND form = run.waitForWindow(L"ORVVORN3WINDOW");
+    ASSERT_NE(form, nullptr);
+    // The form is shown while it is made; the taskbar step follows, before
+    // the message loop waits for input.
+    WaitForInputIdle(run.process.hProcess, kPatience);
+    EXPECT_EQ((GetWindowLongPtrW(form, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) != 0, !inTaskbar);
+    PostMessageW(form, WM_CLOSE, 0, 0);
+    EXPECT_EQ(run.exitCode(), 0);
+  }
 }
 
 TEST(AppStart, RuntimeImageHoldsNoBlockMarker) {
