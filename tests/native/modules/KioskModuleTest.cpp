@@ -105,8 +105,7 @@ TEST_F(Kiosk, CtrlAltDelNeedsTheLoginComponent) {
   const std::u16string before = SystemHelper::instance().currentDirectory();
   kiosk(u"installLoginScreen");
   EXPECT_EQ(takeLog(), (Strings{"wlIsGinaInstalled", "wlInstallGina 25"}));
-  EXPECT_EQ(std::filesystem::path(library.directoryAtInstall),
-            std::filesystem::canonical(scratch.path()));
+  EXPECT_TRUE(std::filesystem::equivalent(library.directoryAtInstall, scratch.path()));
   EXPECT_EQ(SystemHelper::instance().currentDirectory(), before);
 
   kiosk(u"installLoginScreen");

@@ -36,7 +36,7 @@ class Library : public ModuleFixture {
   static std::vector<std::string> filesIn(const fs::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-      if (entry.is_regular_file()) names.push_back(fs::relative(entry.path(), folder).string());
+      if (entry.is_regular_file()) names.push_back(fs::relative(entry.path(), folder).generic_string());
     }
     std::sort(names.begin(), names.end());
     return names;

@@ -3,6 +3,7 @@
 
 #include "modules/timer/TimerModule.h"
 #include "modules/timer/UiThreadRelay.h"
+#include "tests/native/modules/LetTimePass.h"
 #include "tests/native/modules/ModuleFixture.h"
 
 namespace orv {
@@ -33,7 +34,7 @@ class Timer : public ModuleFixture {
     const auto deadline = std::chrono::steady_clock::now() + 5s;
     Strings counts = countsOf(player, timerId);
     while (counts.size() < wanted && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(5ms);
+      letTimePass(5ms);
       counts = countsOf(player, timerId);
     }
     return counts;
@@ -77,7 +78,7 @@ TEST_F(Timer, StopEndsTheEventsAndAStartAgainBeginsAtZero) {
   awaitCounts(mainForm.player, 3, 2);
   call(u"orv.Application.Timer.stop", {u"3"});
   const std::size_t stoppedAt = countsOf(mainForm.player, 3).size();
-  std::this_thread::sleep_for(40ms);
+  letTimePass(40ms);
   EXPECT_EQ(countsOf(mainForm.player, 3).size(), stoppedAt);
   EXPECT_EQ(module.timers().count(3), 1u) << "a stopped timer keeps its entry";
 
@@ -94,7 +95,7 @@ TEST_F(Timer, StartingARunningIdAgainReleasesTheEarlierTimer) {
   call(u"orv.Application.Timer.start", {u"5", u"5", u"true"}, u"1");
   call(u"orv.Application.Timer.stop", {u"5"});
   const std::size_t onMain = countsOf(mainForm.player, 5).size();
-  std::this_thread::sleep_for(40ms);
+  letTimePass(40ms);
   // The first timer is gone, not left running out of reach.
   EXPECT_EQ(countsOf(mainForm.player, 5).size(), onMain);
   EXPECT_EQ(module.timers().size(), 1u);
@@ -130,7 +131,7 @@ TEST_F(Timer, ATimerOfAClosedFormKeepsCountingWithoutEvents) {
       count = module.timers().at(8)->count();
     }
     if (count > static_cast<std::int32_t>(raised) + 2) break;
-    std::this_thread::sleep_for(5ms);
+    letTimePass(5ms);
   }
   EXPECT_GT(count, static_cast<std::int32_t>(raised) + 2);
   EXPECT_EQ(countsOf(toolsForm.player, 8).size(), raised);
@@ -142,7 +143,7 @@ TEST_F(Timer, ShutdownReleasesEveryTimer) {
   module.shutdown();
   EXPECT_TRUE(module.timers().empty());
   const std::size_t raised = countsOf(mainForm.player, 1).size();
-  std::this_thread::sleep_for(30ms);
+  letTimePass(30ms);
   EXPECT_EQ(countsOf(mainForm.player, 1).size(), raised);
 }
 
