@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "modules/application/ApplicationModule.h"
+#include "modules/application/CommandLine.h"
 #include "modules/application/PrintLayout.h"
 #include "tests/native/modules/ModuleFixture.h"
 
@@ -215,6 +216,12 @@ TEST_F(Application, DelayBlocksTheCaller) {
   call(u"orv.Application.delay", {u"-5"});
   call(u"orv.Application.delay");
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(30));
+}
+
+TEST(CommandLine, TheProcessArgumentsStartWithTheProgram) {
+  const std::vector<std::u16string> arguments = command_line::processArguments();
+  ASSERT_FALSE(arguments.empty());
+  EXPECT_NE(u8(arguments[0]).find("modules_tests"), std::string::npos) << u8(arguments[0]);
 }
 
 }  // namespace
