@@ -37,6 +37,17 @@ class ScriptMethod : public ModuleMethod {
   std::u16string name_;
 };
 
+// A method that acts on one object of the running application: the
+// application interface, or the module's own state such as its timers.
+template <typename Target>
+class MethodOn : public ScriptMethod {
+ public:
+  MethodOn(std::u16string name, Target& target) : ScriptMethod(std::move(name)), target_(target) {}
+
+ protected:
+  Target& target_;
+};
+
 // The text between double quotes, as module results carry strings.
 inline std::u16string quoted(std::u16string_view text) {
   std::u16string result;

@@ -21,15 +21,7 @@ using modules::ScriptMethod;
 
 constexpr char16_t kNotFound[] = u"orv_notfound";
 
-// A method that acts on the application.
-class AppMethod : public ScriptMethod {
- public:
-  AppMethod(std::u16string name, ApplicationServices& app)
-      : ScriptMethod(std::move(name)), app_(app) {}
-
- protected:
-  ApplicationServices& app_;
-};
+using AppMethod = modules::MethodOn<ApplicationServices>;
 
 // The methods that the script class keeps for old movies and that do
 // nothing.
@@ -43,8 +35,8 @@ class CreateFormMethod final : public AppMethod {
  public:
   explicit CreateFormMethod(ApplicationServices& app) : AppMethod(u"createForm", app) {}
   std::u16string run(FormBase*, const ArgList& a) override {
-    if (a.size() < 7 || app_.registry().formByName(a[0])) return u"false";
-    return modules::boolResult(app_.createSecondaryForm(a[0], a[1], a[2], text::parseInt(a[3]),
+    if (a.size() < 7 || target_.registry().formByName(a[0])) return u"false";
+    return modules::boolResult(target_.createSecondaryForm(a[0], a[1], a[2], text::parseInt(a[3]),
                                                         text::parseInt(a[4]),
                                                         text::parseInt(a[5]),
                                                         text::parseInt(a[6])));
@@ -55,7 +47,7 @@ class BringToFrontMethod final : public AppMethod {
  public:
   explicit BringToFrontMethod(ApplicationServices& app) : AppMethod(u"bringToFront", app) {}
   std::u16string run(FormBase*, const ArgList&) override {
-    app_.setMainFormTopmost();
+    target_.setMainFormTopmost();
     return {};
   }
 };
@@ -64,7 +56,7 @@ class SendToBackMethod final : public AppMethod {
  public:
   explicit SendToBackMethod(ApplicationServices& app) : AppMethod(u"sendToBack", app) {}
   std::u16string run(FormBase*, const ArgList&) override {
-    app_.clearMainFormTopmost(false);
+    target_.clearMainFormTopmost(false);
     return {};
   }
 };
@@ -99,7 +91,7 @@ class ExitMethod final : public AppMethod {
           a[1], u"Information", box::kIconInformation | box::kButtonsOkCancel);
       if (answer == box::kCancel) return {};
     }
-    app_.endApplication();
+    target_.endApplication();
     return {};
   }
 };
@@ -108,7 +100,7 @@ class ExitWithCodeMethod final : public AppMethod {
  public:
   explicit ExitWithCodeMethod(ApplicationServices& app) : AppMethod(u"exitWithCode", app) {}
   std::u16string run(FormBase*, const ArgList& a) override {
-    if (!a.empty()) app_.requestExit(text::parseInt(a[0]));
+    if (!a.empty()) target_.requestExit(text::parseInt(a[0]));
     return {};
   }
 };
@@ -119,7 +111,7 @@ class ExitWithModalResultMethod final : public AppMethod {
       : AppMethod(u"exitWithModalResult", app) {}
   std::u16string run(FormBase* form, const ArgList& a) override {
     if (a.empty()) return {};
-    app_.modalResult() = a[0];
+    target_.modalResult() = a[0];
     if (form) form->hide();
     return {};
   }
@@ -131,7 +123,7 @@ class CommandLineParameterMethod final : public AppMethod {
       : AppMethod(u"getCMDParams", app) {}
   std::u16string run(FormBase*, const ArgList& a) override {
     if (a.empty()) return quoted({});
-    const std::vector<std::u16string> arguments = app_.commandLineArguments();
+    const std::vector<std::u16string> arguments = target_.commandLineArguments();
     const std::int32_t index = text::parseInt(a[0]);
     // Index 0 is the program itself and is never given out.
     if (index <= 0 || static_cast<std::size_t>(index) >= arguments.size()) return quoted({});
@@ -167,7 +159,7 @@ class ProjectVariableMethod final : public AppMethod {
       : AppMethod(std::move(name), app), reader_(reader) {}
   std::u16string run(FormBase*, const ArgList& a) override {
     if (a.empty()) return quoted(kNotFound);
-    const std::u16string value = (app_.*reader_)(a[0]);
+    const std::u16string value = (target_.*reader_)(a[0]);
     if (value == kNotFound) return quoted(kNotFound);
     return quoted(bridge::quoteInner(value));
   }
@@ -189,7 +181,7 @@ class MinimizeMethod final : public AppMethod {
  public:
   explicit MinimizeMethod(ApplicationServices& app) : AppMethod(u"minimize", app) {}
   std::u16string run(FormBase* form, const ArgList&) override {
-    if (form) app_.minimizeForm(form->getId());
+    if (form) target_.minimizeForm(form->getId());
     return {};
   }
 };
@@ -198,7 +190,7 @@ class MinimizeToTrayMethod final : public AppMethod {
  public:
   explicit MinimizeToTrayMethod(ApplicationServices& app) : AppMethod(u"minimizeToTray", app) {}
   std::u16string run(FormBase*, const ArgList& a) override {
-    if (!a.empty()) app_.setMinimizeToTray(a[0] == u"true");
+    if (!a.empty()) target_.setMinimizeToTray(a[0] == u"true");
     return {};
   }
 };
@@ -208,7 +200,7 @@ class PrintMethod final : public AppMethod {
   explicit PrintMethod(ApplicationServices& app) : AppMethod(u"printVar", app) {}
   std::u16string run(FormBase* form, const ArgList& a) override {
     if (a.size() < 2) return {};
-    app_.printText(form ? form->getWindow() : nullptr, a[0], a[1] == u"true");
+    target_.printText(form ? form->getWindow() : nullptr, a[0], a[1] == u"true");
     return {};
   }
 };
@@ -217,7 +209,7 @@ class RestoreMethod final : public AppMethod {
  public:
   explicit RestoreMethod(ApplicationServices& app) : AppMethod(u"restore", app) {}
   std::u16string run(FormBase*, const ArgList&) override {
-    app_.restoreAll();
+    target_.restoreAll();
     return {};
   }
 };
@@ -227,7 +219,7 @@ class SayMethod final : public AppMethod {
   explicit SayMethod(ApplicationServices& app) : AppMethod(u"say", app) {}
   std::u16string run(FormBase*, const ArgList& a) override {
     // A missing voice is not the movie's concern.
-    if (!a.empty()) app_.speak(a[0]);
+    if (!a.empty()) target_.speak(a[0]);
     return {};
   }
 };
@@ -237,7 +229,7 @@ class ShakeMethod final : public AppMethod {
   explicit ShakeMethod(ApplicationServices& app) : AppMethod(u"shake", app) {}
   std::u16string run(FormBase*, const ArgList& a) override {
     if (a.empty()) return {};
-    if (FormBase* mainForm = app_.mainForm()) mainForm->shake(a[0]);
+    if (FormBase* mainForm = target_.mainForm()) mainForm->shake(a[0]);
     return {};
   }
 };
@@ -247,7 +239,7 @@ class ExecutableFileNameMethod final : public AppMethod {
  public:
   ExecutableFileNameMethod(std::u16string name, ApplicationServices& app)
       : AppMethod(std::move(name), app) {}
-  std::u16string run(FormBase*, const ArgList&) override { return app_.executableFileName(); }
+  std::u16string run(FormBase*, const ArgList&) override { return target_.executableFileName(); }
 };
 
 // getpath and getpathUnicode.
@@ -255,14 +247,14 @@ class ExecutablePathMethod final : public AppMethod {
  public:
   ExecutablePathMethod(std::u16string name, ApplicationServices& app)
       : AppMethod(std::move(name), app) {}
-  std::u16string run(FormBase*, const ArgList&) override { return app_.executablePath(); }
+  std::u16string run(FormBase*, const ArgList&) override { return target_.executablePath(); }
 };
 
 class IsMinimizedMethod final : public AppMethod {
  public:
   explicit IsMinimizedMethod(ApplicationServices& app) : AppMethod(u"getisMinimized", app) {}
   std::u16string run(FormBase*, const ArgList&) override {
-    FormBase* mainForm = app_.mainForm();
+    FormBase* mainForm = target_.mainForm();
     if (!mainForm) return {};
     return modules::boolResult(mainForm->getWindowState() == u"min");
   }
@@ -272,7 +264,7 @@ class SetTitleMethod final : public AppMethod {
  public:
   explicit SetTitleMethod(ApplicationServices& app) : AppMethod(u"settitle", app) {}
   std::u16string run(FormBase*, const ArgList& a) override {
-    if (!a.empty()) app_.setTitle(a[0]);
+    if (!a.empty()) target_.setTitle(a[0]);
     return {};
   }
 };
@@ -284,9 +276,9 @@ class FormNamesMethod final : public AppMethod {
     // Ids are never reused, so every form of the run has an id up to the
     // counter; closed forms are simply not found.
     std::u16string joined;
-    const std::int32_t last = app_.formCounter();
+    const std::int32_t last = target_.formCounter();
     for (std::int32_t id = 0; id <= last; ++id) {
-      const FormLink* form = app_.registry().formById(id);
+      const FormLink* form = target_.registry().formById(id);
       if (!form) continue;
       if (!joined.empty()) joined += u'|';
       joined += form->name();

@@ -28,14 +28,7 @@ constexpr std::uint32_t kWin = 8;
 constexpr std::uint32_t kInstallCode = 0x19;
 constexpr std::uint32_t kUninstallCode = 0x1A;
 
-class KioskMethod : public ScriptMethod {
- public:
-  KioskMethod(std::u16string name, ApplicationServices& app)
-      : ScriptMethod(std::move(name)), app_(app) {}
-
- protected:
-  ApplicationServices& app_;
-};
+using KioskMethod = modules::MethodOn<ApplicationServices>;
 
 // The disable and enable methods of one key combination.
 class KeySwitchMethod final : public KioskMethod {
@@ -49,7 +42,7 @@ class KeySwitchMethod final : public KioskMethod {
   KeySwitchMethod(std::u16string name, ApplicationServices& app, Combination combination)
       : KioskMethod(std::move(name), app), combination_(combination) {}
   std::u16string run(FormBase* form, const ArgList&) override {
-    KeyLockLibrary* library = app_.kioskLibrary();
+    KeyLockLibrary* library = target_.kioskLibrary();
     if (!library) return {};
     const WindowHandle window = combination_.passesWindow && form ? form->getWindow() : nullptr;
     library->disableKey(window, combination_.key, combination_.modifiers, combination_.disable);
@@ -66,7 +59,7 @@ class CtrlAltDelMethod final : public KioskMethod {
   CtrlAltDelMethod(std::u16string name, ApplicationServices& app, bool disable)
       : KioskMethod(std::move(name), app), disable_(disable) {}
   std::u16string run(FormBase*, const ArgList&) override {
-    KeyLockLibrary* library = app_.kioskLibrary();
+    KeyLockLibrary* library = target_.kioskLibrary();
     if (library && library->isGinaInstalled()) {
       library->disableKey(nullptr, kDelete, kCtrlAlt, disable_);
     }
@@ -84,7 +77,7 @@ class ItemSwitchMethod final : public KioskMethod {
                    bool disable)
       : KioskMethod(std::move(name), app), item_(item), disable_(disable) {}
   std::u16string run(FormBase*, const ArgList&) override {
-    if (KeyLockLibrary* library = app_.kioskLibrary()) library->disableItem(item_, disable_);
+    if (KeyLockLibrary* library = target_.kioskLibrary()) library->disableItem(item_, disable_);
     return {};
   }
 
@@ -98,12 +91,12 @@ class InstallLoginScreenMethod final : public KioskMethod {
   explicit InstallLoginScreenMethod(ApplicationServices& app)
       : KioskMethod(u"installLoginScreen", app) {}
   std::u16string run(FormBase*, const ArgList&) override {
-    KeyLockLibrary* library = app_.kioskLibrary();
+    KeyLockLibrary* library = target_.kioskLibrary();
     if (!library) return {};
     // The library finds the component's files beside itself, in the
     // temporary folder, through the current directory.
     const std::u16string previous = SystemHelper::instance().currentDirectory();
-    working_directory::change(app_.temporaryFolder());
+    working_directory::change(target_.temporaryFolder());
     if (!library->isGinaInstalled()) library->installGina(kInstallCode);
     working_directory::change(previous);
     return {};
@@ -115,7 +108,7 @@ class UninstallLoginScreenMethod final : public KioskMethod {
   explicit UninstallLoginScreenMethod(ApplicationServices& app)
       : KioskMethod(u"uninstallLoginScreen", app) {}
   std::u16string run(FormBase*, const ArgList&) override {
-    KeyLockLibrary* library = app_.kioskLibrary();
+    KeyLockLibrary* library = target_.kioskLibrary();
     if (library && library->isGinaInstalled()) library->uninstallGina(kUninstallCode);
     return {};
   }

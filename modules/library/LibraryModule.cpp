@@ -9,21 +9,14 @@ namespace {
 
 using modules::ScriptMethod;
 
-class LibraryMethod : public ScriptMethod {
- public:
-  LibraryMethod(std::u16string name, ApplicationServices& app)
-      : ScriptMethod(std::move(name)), app_(app) {}
-
- protected:
-  ApplicationServices& app_;
-};
+using LibraryMethod = modules::MethodOn<ApplicationServices>;
 
 class ExtractAllToDirMethod final : public LibraryMethod {
  public:
   explicit ExtractAllToDirMethod(ApplicationServices& app)
       : LibraryMethod(u"extractAllToDir", app) {}
   std::u16string run(FormBase*, const ArgList& a) override {
-    if (!a.empty()) library::extractAllTo(app_, a[0]);
+    if (!a.empty()) library::extractAllTo(target_, a[0]);
     return {};
   }
 };
@@ -33,7 +26,7 @@ class ExtractAllToExecPathMethod final : public LibraryMethod {
   explicit ExtractAllToExecPathMethod(ApplicationServices& app)
       : LibraryMethod(u"extractAllToExecPath", app) {}
   std::u16string run(FormBase*, const ArgList&) override {
-    library::extractAllTo(app_, SystemHelper::instance().currentDirectory());
+    library::extractAllTo(target_, SystemHelper::instance().currentDirectory());
     return {};
   }
 };
@@ -45,7 +38,7 @@ class ExtractToExecPathMethod final : public LibraryMethod {
   std::u16string run(FormBase*, const ArgList& a) override {
     if (a.size() < 2 || a[0].empty() || a[1].empty()) return {};
     library::extractToFile(
-        app_, a[0], library::joinFolder(SystemHelper::instance().currentDirectory(), a[1]));
+        target_, a[0], library::joinFolder(SystemHelper::instance().currentDirectory(), a[1]));
     return {};
   }
 };
@@ -54,7 +47,7 @@ class ExtractToFileMethod final : public LibraryMethod {
  public:
   explicit ExtractToFileMethod(ApplicationServices& app) : LibraryMethod(u"extractToFile", app) {}
   std::u16string run(FormBase*, const ArgList& a) override {
-    if (a.size() >= 2) library::extractToFile(app_, a[0], a[1]);
+    if (a.size() >= 2) library::extractToFile(target_, a[0], a[1]);
     return {};
   }
 };
@@ -64,7 +57,7 @@ class ExtractToVarMethod final : public LibraryMethod {
   explicit ExtractToVarMethod(ApplicationServices& app) : LibraryMethod(u"extractToVar", app) {}
   std::u16string run(FormBase*, const ArgList& a) override {
     if (a.empty()) return {};
-    return modules::quoted(library::fileAsText(app_, a[0]));
+    return modules::quoted(library::fileAsText(target_, a[0]));
   }
 };
 

@@ -15,14 +15,7 @@ void relayExpiry(std::uint32_t serial) { ui_relay::deliver(serial); }
 
 using modules::ScriptMethod;
 
-class TimerMethod : public ScriptMethod {
- public:
-  TimerMethod(std::u16string name, TimerModule& module)
-      : ScriptMethod(std::move(name)), module_(module) {}
-
- protected:
-  TimerModule& module_;
-};
+using TimerMethod = modules::MethodOn<TimerModule>;
 
 class StartMethod final : public TimerMethod {
  public:
@@ -30,7 +23,7 @@ class StartMethod final : public TimerMethod {
   std::u16string run(FormBase* form, const ArgList& a) override {
     if (a.size() < 3 || !form) return {};
     const std::int32_t interval = text::parseInt(a[1]);
-    module_.startTimer(form->getId(), text::parseInt(a[0]),
+    target_.startTimer(form->getId(), text::parseInt(a[0]),
                        interval < 0 ? 0 : static_cast<std::uint32_t>(interval), a[2] != u"false");
     return {};
   }
@@ -40,7 +33,7 @@ class StopMethod final : public TimerMethod {
  public:
   explicit StopMethod(TimerModule& module) : TimerMethod(u"stop", module) {}
   std::u16string run(FormBase*, const ArgList& a) override {
-    if (!a.empty()) module_.stopTimer(text::parseInt(a[0]));
+    if (!a.empty()) target_.stopTimer(text::parseInt(a[0]));
     return {};
   }
 };
@@ -49,7 +42,7 @@ class StopAllMethod final : public TimerMethod {
  public:
   explicit StopAllMethod(TimerModule& module) : TimerMethod(u"stopAll", module) {}
   std::u16string run(FormBase*, const ArgList&) override {
-    module_.stopAll();
+    target_.stopAll();
     return {};
   }
 };
