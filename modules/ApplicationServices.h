@@ -59,8 +59,8 @@ class ApplicationServices {
   virtual std::uint32_t mainWindowStyle() = 0;
   virtual void setMainWindowStyle(std::uint32_t style) = 0;
 
-  // The project title (the print job's name) and the main form's caption.
-  virtual const std::u16string& title() = 0;
+  // The application title (the print job's name) and the main form's
+  // caption.
   virtual void setTitle(const std::u16string& title) = 0;
 
   // The project's variables, decrypted; "orv_notfound" when there is none of
@@ -87,7 +87,8 @@ class ApplicationServices {
 
   // Prints the text on a printer chosen with the print dialog (shown only
   // when asked; otherwise the default printer), the dialog owned by the
-  // window. Nothing happens without a printer.
+  // window, as a job named after the application title. Nothing happens
+  // without a printer (printing::printText does all of it).
   virtual void printText(WindowHandle owner, const std::u16string& text, bool showDialog) = 0;
 
   // The private temporary folder of the run, without a trailing separator.

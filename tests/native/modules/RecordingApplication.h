@@ -47,7 +47,6 @@ class RecordingApplication : public ApplicationServices {
     mainStyle = style;
     note("setMainWindowStyle " + std::to_string(style));
   }
-  const std::u16string& title() override { return title_; }
   void setTitle(const std::u16string& title) override {
     title_ = title;
     note("setTitle " + u8(title));

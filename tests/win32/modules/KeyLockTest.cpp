@@ -144,19 +144,18 @@ TEST_F(KioskLibrary, ThereIsNoLoginComponentToInstall) {
   EXPECT_EQ(isKeyDisabled(0x2E, 3), 0);
 }
 
-// Key presses that reach the test's window, and those the library reported
-// as swallowed.
-std::vector<WPARAM> keysReceived;
+// Key presses that passed the library's hook (seen by a hook of the test's
+// own installed before it, so called after it), and those the library
+// reported as swallowed.
+std::vector<DWORD> keysPassed;
 std::vector<unsigned> keysSwallowed;
 
-LRESULT CALLBACK recordKeys(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) keysReceived.push_back(wParam);
-  // Alt pressed alone would open the window's menu mode, a modal loop.
-  if (message == WM_SYSKEYDOWN || message == WM_SYSKEYUP || message == WM_SYSCHAR ||
-      message == WM_SYSCOMMAND) {
-    return 0;
+LRESULT CALLBACK notePassed(int code, WPARAM message, LPARAM data) {
+  if (code == HC_ACTION && (message == WM_KEYDOWN || message == WM_SYSKEYDOWN)) {
+    keysPassed.push_back(reinterpret_cast<const KBDLLHOOKSTRUCT*>(data)->vkCode);
   }
-  return DefWindowProcW(window, message, wParam, lParam);
+  // Nothing further: the keys must not reach whatever window has the focus.
+  return 1;
 }
 
 void CALLBACK noteSwallowed(unsigned key, unsigned) { keysSwallowed.push_back(key); }
@@ -173,54 +172,42 @@ void pressAltTab() {
   SendInput(4, inputs, sizeof(INPUT));
 }
 
-bool received(WPARAM key) {
-  return std::find(keysReceived.begin(), keysReceived.end(), key) != keysReceived.end();
+bool passed(DWORD key) {
+  return std::find(keysPassed.begin(), keysPassed.end(), key) != keysPassed.end();
 }
 
-TEST_F(KioskLibrary, AltTabIsSwallowedBeforeAnyWindowSeesIt) {
-  WNDCLASSW windowClass{};
-  windowClass.lpfnWndProc = recordKeys;
-  windowClass.hInstance = GetModuleHandleW(nullptr);
-  windowClass.lpszClassName = L"ORVKEYLOCKTEST";
-  RegisterClassW(&windowClass);
-  HWND window = CreateWindowExW(0, L"ORVKEYLOCKTEST", L"keys", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                10, 10, 200, 100, nullptr, nullptr, windowClass.hInstance,
-                                nullptr);
-  ASSERT_NE(window, nullptr);
-  SetForegroundWindow(window);
-  SetFocus(window);
-  letTimePass(100ms);
-
-  // Without the lock the keys arrive: the display passes synthesized input.
-  keysReceived.clear();
+TEST_F(KioskLibrary, AltTabIsSwallowedBeforeTheSystemSeesIt) {
+  // The test's hook is installed first, so the library's, installed when a
+  // key is first disabled, runs before it.
+  HHOOK hook = SetWindowsHookExW(WH_KEYBOARD_LL, notePassed, GetModuleHandleW(nullptr), 0);
+  ASSERT_NE(hook, nullptr);
   pressAltTab();
   letTimePass(200ms);
-  const bool inputArrives = received(VK_TAB);
+  const bool inputArrives = passed(VK_TAB);
 
   setKeyCallback(&noteSwallowed);
   kiosk(u"disableAltTab");
-  keysReceived.clear();
-  keysSwallowed.clear();
+  keysPassed.clear();
   pressAltTab();
   letTimePass(300ms);
-  EXPECT_EQ(keysSwallowed, std::vector<unsigned>{VK_TAB}) << "the hook saw Alt+Tab";
+  EXPECT_EQ(keysSwallowed, std::vector<unsigned>{VK_TAB});
   if (inputArrives) {
-    EXPECT_TRUE(received(VK_MENU));
-    EXPECT_FALSE(received(VK_TAB));
+    EXPECT_TRUE(passed(VK_MENU));
+    EXPECT_FALSE(passed(VK_TAB));
   }
 
   kiosk(u"enableAltTab");
-  keysReceived.clear();
+  keysPassed.clear();
   keysSwallowed.clear();
   pressAltTab();
   letTimePass(200ms);
   EXPECT_TRUE(keysSwallowed.empty());
   if (inputArrives) {
-    EXPECT_TRUE(received(VK_TAB));
+    EXPECT_TRUE(passed(VK_TAB));
   }
   setKeyCallback(nullptr);
-  DestroyWindow(window);
-  if (!inputArrives) GTEST_SKIP() << "no window of this display receives synthesized keys";
+  UnhookWindowsHookEx(hook);
+  if (!inputArrives) GTEST_SKIP() << "synthesized keys reach no low-level hook here";
 }
 
 }  // namespace
