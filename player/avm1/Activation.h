@@ -1,0 +1,32 @@
+#pragma once
+// The state of one running action list or function call.
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "player/avm1/Object.h"
+#include "player/avm1/Value.h"
+
+namespace avm1 {
+
+struct Activation {
+  std::shared_ptr<const CodeBlock> code;
+  int version = 8;
+  Scope* scope = nullptr;
+  // The chain before any SetTarget, to return to with SetTarget "".
+  Scope* baseScope = nullptr;
+  std::shared_ptr<const std::vector<std::u16string>> constants;
+  std::vector<Value> registers;
+  Object* thisObject = nullptr;
+  // The clip that timeline actions address (SetTarget changes it).
+  Object* target = nullptr;
+  Object* baseClip = nullptr;
+  Function* callee = nullptr;
+  Object* arguments = nullptr;
+  Object* superProto = nullptr;
+  Activation* caller = nullptr;
+  bool isFunction = false;
+};
+
+}  // namespace avm1

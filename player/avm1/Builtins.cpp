@@ -1,0 +1,35 @@
+#include "player/avm1/Builtins.h"
+
+#include "player/avm1/Vm.h"
+
+namespace avm1 {
+
+Function* defineMethod(Vm& vm, Object* target, std::u16string_view name, NativeFn fn) {
+  Function* f = vm.newNative(name, std::move(fn));
+  vm.define(target, name, static_cast<Object*>(f), propflags::DontEnum);
+  return f;
+}
+
+void Vm::installGlobals() {
+  // Object.prototype first: every other prototype descends from it.
+  objectProto_ = heap_.make<Object>();
+  functionProto_ = newObject(objectProto_);
+  global_ = newObject(objectProto_);
+  setPrototype(u"Object", objectProto_);
+  setPrototype(u"Function", functionProto_);
+  installObjectClass(*this);
+  installFunctionClass(*this);
+  installArrayClass(*this);
+  arrayProto_ = prototypeOf(u"Array");
+  installStringClass(*this);
+  installNumberAndBoolean(*this);
+  installMath(*this);
+  installDateClass(*this);
+  installErrorClass(*this);
+  installGlobalFunctions(*this);
+  installMovieClipClass(*this);
+  installExternalInterface(*this);
+  installSystemObjects(*this);
+}
+
+}  // namespace avm1

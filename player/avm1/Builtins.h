@@ -1,0 +1,35 @@
+#pragma once
+// Installation of the built-in classes and global functions, one file per
+// class; each registers itself on the machine's global object.
+#include <string_view>
+#include <vector>
+
+#include "player/avm1/Object.h"
+#include "player/avm1/Value.h"
+
+namespace avm1 {
+
+class Vm;
+
+// The i-th argument or undefined.
+inline Value arg(const std::vector<Value>& args, std::size_t i) {
+  return i < args.size() ? args[i] : Value();
+}
+
+// A hidden native method on an object.
+Function* defineMethod(Vm& vm, Object* target, std::u16string_view name, NativeFn fn);
+
+void installObjectClass(Vm& vm);
+void installFunctionClass(Vm& vm);
+void installArrayClass(Vm& vm);
+void installStringClass(Vm& vm);
+void installNumberAndBoolean(Vm& vm);
+void installMath(Vm& vm);
+void installDateClass(Vm& vm);
+void installErrorClass(Vm& vm);
+void installGlobalFunctions(Vm& vm);
+void installMovieClipClass(Vm& vm);
+void installExternalInterface(Vm& vm);
+void installSystemObjects(Vm& vm);
+
+}  // namespace avm1

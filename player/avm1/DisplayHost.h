@@ -1,0 +1,133 @@
+#pragma once
+// What the script engine needs from the display side. The display list
+// implements ClipHost for each movie clip, button and text field, and
+// DisplayHost for the stage; the engine implements MovieClip, Button and
+// TextField scripting against these and never sees the display list itself.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "player/avm1/Value.h"
+
+namespace avm1 {
+
+class Object;
+
+// The properties GetProperty/SetProperty address by index, in index order.
+enum class ClipProperty : std::uint8_t {
+  X = 0,
+  Y,
+  XScale,
+  YScale,
+  CurrentFrame,
+  TotalFrames,
+  Alpha,
+  Visible,
+  Width,
+  Height,
+  Rotation,
+  Target,
+  FramesLoaded,
+  Name,
+  DropTarget,
+  Url,
+  HighQuality,
+  FocusRect,
+  SoundBufTime,
+  Quality,
+  XMouse,
+  YMouse,
+  Count,
+};
+
+// "_x" for ClipProperty::X.
+const char16_t* clipPropertyName(ClipProperty property);
+// The property a name stands for ("_X" and "_x" alike), if any.
+std::optional<ClipProperty> clipPropertyByName(std::u16string_view name);
+
+enum class ClipType : std::uint8_t { MovieClip, Button, TextField };
+
+struct ClipBounds {
+  double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+};
+
+class ClipHost {
+ public:
+  virtual ~ClipHost() = default;
+
+  virtual ClipType type() const = 0;
+  virtual std::u16string name() const = 0;
+  // The containing clip; nullptr for a level's root.
+  virtual ClipHost* parent() const = 0;
+  // The level number of a root clip (0 for _level0); ignored for others.
+  virtual int level() const { return 0; }
+  virtual int swfVersion() const = 0;
+  virtual ClipHost* childByName(std::u16string_view name, bool caseSensitive) const = 0;
+  // Children in depth order, for enumeration.
+  virtual std::vector<ClipHost*> children() const = 0;
+
+  // Numeric properties as numbers, _visible as a boolean, _name, _url,
+  // _droptarget and _quality as strings. _target is built by the engine.
+  virtual Value getProperty(ClipProperty property) = 0;
+  // The engine has converted the value to what getProperty returns.
+  virtual void setProperty(ClipProperty property, const Value& value) = 0;
+
+  // Timeline (frames are 1-based).
+  virtual int currentFrame() const = 0;
+  virtual int totalFrames() const = 0;
+  virtual int framesLoaded() const { return totalFrames(); }
+  virtual void gotoFrame(int frame, bool play) = 0;
+  // False when the label does not exist.
+  virtual bool gotoLabel(std::u16string_view label, bool play) = 0;
+  virtual void play() = 0;
+  virtual void stop() = 0;
+  virtual void nextFrame() { gotoFrame(currentFrame() + 1, false); }
+  virtual void prevFrame() { gotoFrame(currentFrame() - 1, false); }
+
+  // Children and depths. The defaults describe a clip that can hold none.
+  virtual ClipHost* createEmptyMovieClip(std::u16string_view, int) { return nullptr; }
+  virtual ClipHost* createTextField(std::u16string_view, int, double, double, double, double) {
+    return nullptr;
+  }
+  virtual ClipHost* attachMovie(std::u16string_view, std::u16string_view, int) { return nullptr; }
+  virtual ClipHost* duplicate(std::u16string_view, int) { return nullptr; }
+  virtual void removeClip() {}
+  virtual int depth() const { return 0; }
+  virtual void swapDepths(int) {}
+  virtual int nextHighestDepth() const { return 0; }
+  virtual ClipHost* instanceAtDepth(int) const { return nullptr; }
+
+  // Geometry.
+  virtual ClipBounds bounds(ClipHost* /*space*/) { return {}; }
+  virtual bool hitTestPoint(double, double, bool) { return false; }
+  virtual bool hitTestClip(ClipHost*) { return false; }
+
+  // Loading, through the engine's URL rules.
+  virtual void loadMovie(std::u16string_view, std::u16string_view) {}
+  virtual void unloadMovie() {}
+
+  // Drawing API; the defaults ignore it.
+  virtual void clearDrawing() {}
+  virtual void lineStyle(double, std::uint32_t, double) {}
+  virtual void beginFill(std::uint32_t, double) {}
+  virtual void endFill() {}
+  virtual void moveTo(double, double) {}
+  virtual void lineTo(double, double) {}
+  virtual void curveTo(double, double, double, double) {}
+
+  // Text fields.
+  virtual std::u16string text() const { return {}; }
+  virtual void setText(std::u16string_view) {}
+};
+
+class DisplayHost {
+ public:
+  virtual ~DisplayHost() = default;
+  // The root clip of a level, or nullptr.
+  virtual ClipHost* level(int number) = 0;
+  virtual void loadMovieNum(std::u16string_view, int, std::u16string_view) {}
+};
+
+}  // namespace avm1

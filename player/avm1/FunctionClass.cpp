@@ -1,0 +1,38 @@
+// Function: call and apply.
+#include <cmath>
+
+#include "player/avm1/Builtins.h"
+#include "player/avm1/NumberFormat.h"
+#include "player/avm1/Vm.h"
+
+namespace avm1 {
+
+void installFunctionClass(Vm& vm) {
+  Object* proto = vm.functionPrototype();
+  Function* ctor = vm.newClass(
+      u"Function", [](Vm& vm, Object*, std::vector<Value>&) -> Value { return vm.newObject(); },
+      [](Vm& vm, Object*, std::vector<Value>&) -> Value { return vm.newObject(); }, proto);
+  vm.define(vm.global(), u"Function", static_cast<Object*>(ctor), propflags::DontEnum);
+
+  defineMethod(vm, proto, u"call", [](Vm& vm, Object* self, std::vector<Value>& args) {
+    if (!self || !self->isFunction()) return Value();
+    Value thisValue = arg(args, 0);
+    std::vector<Value> rest(args.size() > 1 ? args.begin() + 1 : args.end(), args.end());
+    Object* thisObject = thisValue.isNullish() ? nullptr : vm.toObject(thisValue);
+    return vm.callFunction(static_cast<Function*>(self), thisObject, rest);
+  });
+  defineMethod(vm, proto, u"apply", [](Vm& vm, Object* self, std::vector<Value>& args) {
+    if (!self || !self->isFunction()) return Value();
+    Value thisValue = arg(args, 0);
+    std::vector<Value> list;
+    if (Object* a = arg(args, 1).asObject()) {
+      double n = vm.toNumber(vm.get(a, u"length"));
+      if (std::isnan(n) || n < 0) n = 0;
+      for (double i = 0; i < n && i < 65536; ++i) list.push_back(vm.get(a, numberToString(i)));
+    }
+    Object* thisObject = thisValue.isNullish() ? nullptr : vm.toObject(thisValue);
+    return vm.callFunction(static_cast<Function*>(self), thisObject, list);
+  });
+}
+
+}  // namespace avm1

@@ -1,0 +1,105 @@
+#pragma once
+// A headless player for script tests and the compiler's checks: it runs a
+// movie's root timeline scripts (DoAction and DoInitAction per frame) with a
+// HeadlessClip as _level0, a fixed clock, and collects trace() output the
+// way the conformance rules write it: each call's text and "\n", a "\r" in a
+// message written as "\n", NUL characters dropped. Display tags are not
+// played; only the root timeline runs.
+//
+//   avm1::HeadlessRunner runner;
+//   std::string error;
+//   if (runner.loadMovie(swfBytes, &error)) runner.runFrames(1);
+//   std::string out = runner.traceText();   // UTF-8
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "player/avm1/HeadlessClip.h"
+#include "player/avm1/Object.h"
+#include "player/avm1/Vm.h"
+#include "player/avm1/VmHost.h"
+
+namespace avm1 {
+
+// The scripts of one root frame.
+struct FrameScripts {
+  std::vector<std::shared_ptr<const CodeBlock>> initActions;
+  std::vector<std::shared_ptr<const CodeBlock>> actions;
+  std::u16string label;
+};
+
+// What the runner takes from a SWF file.
+struct MovieScripts {
+  int swfVersion = 0;
+  double frameRate = 12;
+  int frameCount = 1;
+  std::vector<FrameScripts> frames;
+  int maxRecursion = 0;     // from ScriptLimits, 0 when absent
+  int timeoutSeconds = 0;
+};
+
+// Reads FWS and CWS files; false with a message for anything else.
+bool readMovieScripts(const std::vector<std::uint8_t>& file, MovieScripts& out,
+                      std::string* error);
+
+struct RunnerOptions {
+  // Local time 2001-02-03 04:05:06 at UTC+05:45, as the conformance suite runs.
+  double startUtcMs = 981152406000.0;
+  int timezoneOffsetMinutes = 345;
+  std::uint32_t randomSeed = 1;
+  // Caps the time one action list may run (0: the movie's or the default).
+  double maxTimeoutSeconds = 0;
+  // Answers ExternalInterface calls; without it ExternalInterface is unavailable.
+  std::function<std::u16string(std::u16string_view request)> externalCall;
+  std::function<void(std::u16string_view command, std::u16string_view args)> fscommand;
+};
+
+class HeadlessRunner : public VmHost {
+ public:
+  explicit HeadlessRunner(RunnerOptions options = {});
+  ~HeadlessRunner() override;
+
+  bool loadMovie(const std::vector<std::uint8_t>& file, std::string* error);
+  // Raw action bytes as the only script of frame 1.
+  void loadActions(const std::vector<std::uint8_t>& actions, int swfVersion);
+
+  // Runs up to `frames` frames; stops early after fscommand("quit").
+  void runFrames(int frames);
+
+  Vm& vm() { return *vm_; }
+  HeadlessClip& root() { return *root_; }
+  std::string traceText() const;
+  const std::vector<std::string>& diagnostics() const { return diagnostics_; }
+  bool quit() const { return quit_; }
+
+ private:
+  // VmHost
+  void trace(std::u16string_view text) override;
+  void diagnostic(std::string_view line) override;
+  void fscommand(std::u16string_view command, std::u16string_view args) override;
+  double timerMs() override { return clockMs_; }
+  double nowMs() override { return options_.startUtcMs + clockMs_; }
+  int timezoneOffsetMinutes() override { return options_.timezoneOffsetMinutes; }
+  bool externalInterfaceAvailable() override { return static_cast<bool>(options_.externalCall); }
+  std::u16string externalCall(std::u16string_view request) override;
+
+  class Display;
+  void setUp(int swfVersion);
+  void runFrame(int frame);
+
+  RunnerOptions options_;
+  MovieScripts movie_;
+  std::unique_ptr<Vm> vm_;
+  std::unique_ptr<HeadlessClip> root_;
+  std::unique_ptr<Display> display_;
+  std::u16string trace_;
+  std::vector<std::string> diagnostics_;
+  double clockMs_ = 0;
+  bool quit_ = false;
+  std::vector<bool> initDone_;
+};
+
+}  // namespace avm1

@@ -1,0 +1,68 @@
+#pragma once
+// The script heap: every object, function and scope is a cell owned here and
+// freed by a mark-and-sweep collection from an explicit root set. Collection
+// runs only between frames, when no script is on the stack.
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "player/avm1/Value.h"
+
+namespace avm1 {
+
+class GcCell;
+
+// Marks reachable cells; cells report their references through it.
+class Tracer {
+ public:
+  void mark(GcCell* cell);
+  void mark(const Value& value);
+  void drain();
+
+ private:
+  std::vector<GcCell*> pending_;
+};
+
+class GcCell {
+ public:
+  virtual ~GcCell() = default;
+  // Reports every cell this one refers to.
+  virtual void trace(Tracer&) {}
+
+ private:
+  friend class Heap;
+  friend class Tracer;
+  bool marked_ = false;
+};
+
+class Heap {
+ public:
+  Heap() = default;
+  Heap(const Heap&) = delete;
+  Heap& operator=(const Heap&) = delete;
+
+  template <class T, class... Args>
+  T* make(Args&&... args) {
+    auto cell = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = cell.get();
+    cells_.push_back(std::move(cell));
+    return raw;
+  }
+
+  // Frees every cell not reached from the roots the callback marks.
+  template <class MarkRoots>
+  std::size_t collect(MarkRoots&& markRoots) {
+    Tracer tracer;
+    markRoots(tracer);
+    tracer.drain();
+    return sweep();
+  }
+
+  std::size_t size() const { return cells_.size(); }
+
+ private:
+  std::size_t sweep();
+  std::vector<std::unique_ptr<GcCell>> cells_;
+};
+
+}  // namespace avm1

@@ -1,0 +1,76 @@
+#pragma once
+// The action loop: decodes and runs the actions of one activation.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "player/avm1/Activation.h"
+#include "player/avm1/Value.h"
+
+namespace avm1 {
+
+class Vm;
+class Function;
+
+class Interpreter {
+ public:
+  Interpreter(Vm& vm, Activation& act) : vm_(vm), act_(act) {}
+
+  // Sets up registers, preloaded values and parameters of a function call.
+  void prepareFunction(Function* f);
+  // Runs [start, end) and gives the returned value (undefined without Return).
+  Value runBody(std::size_t start, std::size_t end);
+
+ private:
+  struct Completion {
+    enum Kind { Normal, Return, Branch } kind = Normal;
+    std::size_t pc = 0;
+    Value value;
+  };
+
+  Completion run(std::size_t start, std::size_t end);
+  Completion runTry(std::size_t next, std::size_t payload, std::size_t length);
+
+  // Stack.
+  Value pop();
+  void push(Value v);
+  std::vector<Value> popArgs();
+  Value swf4Bool(bool b) const;
+  // Comparison results are numbers in SWF 4 movies.
+  Value swf4Result(Value v) const;
+
+  // Payload reading.
+  std::u16string readString(std::size_t& at, std::size_t end) const;
+  std::uint16_t u16(std::size_t at) const;
+
+  // Variables and paths.
+  Value getVariable(std::u16string_view name);
+  void setVariable(std::u16string_view name, const Value& value);
+  void defineLocal(std::u16string_view name, const Value& value);
+  bool deleteVariable(std::u16string_view name);
+  Value lookup(std::u16string_view name);
+  Object* resolvePathObject(std::u16string_view path);
+  ClipHost* targetClip() const;
+  ClipHost* clipFromValue(const Value& v);
+  void setTarget(Object* target);
+  Object* makeSuper();
+
+  // Operators.
+  Value add2(const Value& a, const Value& b);
+  Value less2(const Value& a, const Value& b);
+  bool equals2(const Value& a, const Value& b);
+  static bool strictEquals(const Value& a, const Value& b);
+
+  // Calls.
+  void callMethodAction();
+  void newMethodAction();
+  void defineFunction(std::size_t payload, std::size_t end, bool version2, std::size_t& next);
+  void gotoFrame2(const Value& frame, bool play, int bias);
+
+  Vm& vm_;
+  Activation& act_;
+};
+
+}  // namespace avm1

@@ -1,0 +1,216 @@
+// MovieClip, Button and TextField scripting over the display side's ClipHost.
+#include <cmath>
+
+#include "player/avm1/Builtins.h"
+#include "player/avm1/NumberFormat.h"
+#include "player/avm1/Vm.h"
+
+namespace avm1 {
+
+namespace {
+
+ClipHost* clipOf(Object* self) {
+  return self && self->kind() == ObjectKind::DisplayObject ? self->clip : nullptr;
+}
+
+using ClipFn = Value (*)(Vm&, ClipHost*, std::vector<Value>&);
+
+void clipMethod(Vm& vm, Object* proto, std::u16string_view name, ClipFn fn) {
+  defineMethod(vm, proto, name, [fn](Vm& vm, Object* self, std::vector<Value>& args) {
+    ClipHost* clip = clipOf(self);
+    return clip ? fn(vm, clip, args) : Value();
+  });
+}
+
+void gotoFrame(Vm& vm, ClipHost* clip, const Value& frame, bool play) {
+  if (frame.isString()) {
+    double n = stringToNumber(frame.asString(), 8);
+    if (std::isnan(n))
+      clip->gotoLabel(frame.asString(), play);
+    else
+      clip->gotoFrame(toClampedInt(n), play);
+    return;
+  }
+  double n = vm.toNumber(frame);
+  if (!std::isnan(n)) clip->gotoFrame(toClampedInt(n), play);
+}
+
+Value clipValue(Vm& vm, ClipHost* clip) { return clip ? Value(vm.objectForClip(clip)) : Value(); }
+
+std::uint32_t rgb(Vm& vm, const Value& v) { return toUint32(vm.toNumber(v)) & 0xFFFFFF; }
+
+double alpha(Vm& vm, const Value& v) { return v.isUndefined() ? 100.0 : vm.toNumber(v); }
+
+}  // namespace
+
+void installMovieClipClass(Vm& vm) {
+  Object* proto = vm.newObject();
+  vm.setPrototype(u"MovieClip", proto);
+  Function* ctor = vm.newClass(
+      u"MovieClip", [](Vm&, Object*, std::vector<Value>&) -> Value { return Value(); }, nullptr,
+      proto);
+  vm.define(vm.global(), u"MovieClip", static_cast<Object*>(ctor), propflags::DontEnum);
+
+  clipMethod(vm, proto, u"play", [](Vm&, ClipHost* c, std::vector<Value>&) { c->play(); return Value(); });
+  clipMethod(vm, proto, u"stop", [](Vm&, ClipHost* c, std::vector<Value>&) { c->stop(); return Value(); });
+  clipMethod(vm, proto, u"nextFrame", [](Vm&, ClipHost* c, std::vector<Value>&) {
+    c->nextFrame();
+    return Value();
+  });
+  clipMethod(vm, proto, u"prevFrame", [](Vm&, ClipHost* c, std::vector<Value>&) {
+    c->prevFrame();
+    return Value();
+  });
+  clipMethod(vm, proto, u"gotoAndPlay", [](Vm& vm, ClipHost* c, std::vector<Value>& a) {
+    gotoFrame(vm, c, arg(a, 0), true);
+    return Value();
+  });
+  clipMethod(vm, proto, u"gotoAndStop", [](Vm& vm, ClipHost* c, std::vector<Value>& a) {
+    gotoFrame(vm, c, arg(a, 0), false);
+    return Value();
+  });
+  clipMethod(vm, proto, u"createEmptyMovieClip", [](Vm& vm, ClipHost* c, std::vector<Value>& a) {
+    return clipValue(vm, c->createEmptyMovieClip(vm.toString(arg(a, 0)), vm.toInt32(arg(a, 1))));
+  });
+  clipMethod(vm, proto, u"createTextField", [](Vm& vm, ClipHost* c, std::vector<Value>& a) {
+    return clipValue(vm, c->createTextField(vm.toString(arg(a, 0)), vm.toInt32(arg(a, 1)),
+                                            vm.toNumber(arg(a, 2)), vm.toNumber(arg(a, 3)),
+                                            vm.toNumber(arg(a, 4)), vm.toNumber(arg(a, 5))));
+  });
+  clipMethod(vm, proto, u"attachMovie", [](Vm& vm, ClipHost* c, std::vector<Value>& a) {
+    ClipHost* made = c->attachMovie(vm.toString(arg(a, 0)), vm.toString(arg(a, 1)),
+                                    vm.toInt32(arg(a, 2)));
+    Value result = clipValue(vm, made);
+    if (Object* init = arg(a, 3).asObject(); init && made) {
+      Object* o = vm.objectForClip(made);
+      for (const auto& name : vm.enumerate(init)) vm.set(o, name, vm.get(init, name));
+    }
+    return result;
+  });
+  clipMethod(vm, proto, u"duplicateMovieClip", [](Vm& vm, ClipHost* c, std::vector<Value>& a) {
+    return clipValue(vm, c->duplicate(vm.toString(arg(a, 0)), vm.toInt32(arg(a, 1))));
+  });
+  clipMethod(vm, proto, u"removeMovieClip", [](Vm&, ClipHost* c, std::vector<Value>&) {
+    c->removeClip();
+    return Value();
+  });
+  clipMethod(vm, proto, u"getDepth", [](Vm&, ClipHost* c, std::vector<Value>&) {
+    return Value(static_cast<double>(c->depth()));
+  });
+  clipMethod(vm, proto, u"getNextHighestDepth", [](Vm&, ClipHost* c, std::vector<Value>&) {
+    return Value(static_cast<double>(c->nextHighestDepth()));
+  });
+  clipMethod(vm, proto, u"getInstanceAtDepth", [](Vm& vm, ClipHost* c, std::vector<Value>& a) {
+    return clipValue(vm, c->instanceAtDepth(vm.toInt32(arg(a, 0))));
+  });
+  clipMethod(vm, proto, u"swapDepths", [](Vm& vm, ClipHost* c, std::vector<Value>& a) {
+    if (ClipHost* other = vm.clipOf(arg(a, 0)))
+      c->swapDepths(other->depth());
+    else
+      c->swapDepths(vm.toInt32(arg(a, 0)));
+    return Value();
+  });
+  clipMethod(vm, proto, u"getBounds", [](Vm& vm, ClipHost* c, std::vector<Value>& a) {
+    ClipBounds b = c->bounds(vm.clipOf(arg(a, 0)));
+    Object* o = vm.newObject();
+    vm.set(o, u"xMin", Value(b.xMin));
+    vm.set(o, u"xMax", Value(b.xMax));
+    vm.set(o, u"yMin", Value(b.yMin));
+    vm.set(o, u"yMax", Value(b.yMax));
+    return Value(o);
+  });
+  clipMethod(vm, proto, u"hitTest", [](Vm& vm, ClipHost* c, std::vector<Value>& a) {
+    if (ClipHost* other = vm.clipOf(arg(a, 0))) return Value(c->hitTestClip(other));
+    return Value(c->hitTestPoint(vm.toNumber(arg(a, 0)), vm.toNumber(arg(a, 1)),
+                                 vm.toBoolean(arg(a, 2))));
+  });
+  clipMethod(vm, proto, u"loadMovie", [](Vm& vm, ClipHost* c, std::vector<Value>& a) {
+    c->loadMovie(vm.toString(arg(a, 0)), arg(a, 1).isUndefined() ? u"" : vm.toString(a[1]));
+    return Value();
+  });
+  clipMethod(vm, proto, u"unloadMovie", [](Vm&, ClipHost* c, std::vector<Value>&) {
+    c->unloadMovie();
+    return Value();
+  });
+  clipMethod(vm, proto, u"getBytesLoaded", [](Vm&, ClipHost*, std::vector<Value>&) { return Value(0.0); });
+  clipMethod(vm, proto, u"getBytesTotal", [](Vm&, ClipHost*, std::vector<Value>&) { return Value(0.0); });
+  clipMethod(vm, proto, u"clear", [](Vm&, ClipHost* c, std::vector<Value>&) {
+    c->clearDrawing();
+    return Value();
+  });
+  clipMethod(vm, proto, u"lineStyle", [](Vm& vm, ClipHost* c, std::vector<Value>& a) {
+    c->lineStyle(vm.toNumber(arg(a, 0)), rgb(vm, arg(a, 1)), alpha(vm, arg(a, 2)));
+    return Value();
+  });
+  clipMethod(vm, proto, u"beginFill", [](Vm& vm, ClipHost* c, std::vector<Value>& a) {
+    c->beginFill(rgb(vm, arg(a, 0)), alpha(vm, arg(a, 1)));
+    return Value();
+  });
+  clipMethod(vm, proto, u"endFill", [](Vm&, ClipHost* c, std::vector<Value>&) {
+    c->endFill();
+    return Value();
+  });
+  clipMethod(vm, proto, u"moveTo", [](Vm& vm, ClipHost* c, std::vector<Value>& a) {
+    c->moveTo(vm.toNumber(arg(a, 0)), vm.toNumber(arg(a, 1)));
+    return Value();
+  });
+  clipMethod(vm, proto, u"lineTo", [](Vm& vm, ClipHost* c, std::vector<Value>& a) {
+    c->lineTo(vm.toNumber(arg(a, 0)), vm.toNumber(arg(a, 1)));
+    return Value();
+  });
+  clipMethod(vm, proto, u"curveTo", [](Vm& vm, ClipHost* c, std::vector<Value>& a) {
+    c->curveTo(vm.toNumber(arg(a, 0)), vm.toNumber(arg(a, 1)), vm.toNumber(arg(a, 2)),
+               vm.toNumber(arg(a, 3)));
+    return Value();
+  });
+
+  Object* buttonProto = vm.newObject();
+  vm.setPrototype(u"Button", buttonProto);
+  Function* button = vm.newClass(
+      u"Button", [](Vm&, Object*, std::vector<Value>&) -> Value { return Value(); }, nullptr,
+      buttonProto);
+  vm.define(vm.global(), u"Button", static_cast<Object*>(button), propflags::DontEnum);
+
+  Object* textProto = vm.newObject();
+  vm.setPrototype(u"TextField", textProto);
+  Function* text = vm.newClass(
+      u"TextField", [](Vm&, Object*, std::vector<Value>&) -> Value { return Value(); }, nullptr,
+      textProto);
+  vm.define(vm.global(), u"TextField", static_cast<Object*>(text), propflags::DontEnum);
+  Function* getText = vm.newNative(u"text", [](Vm&, Object* self, std::vector<Value>&) {
+    ClipHost* c = clipOf(self);
+    return c ? Value(c->text()) : Value();
+  });
+  Function* setText = vm.newNative(u"text", [](Vm& vm, Object* self, std::vector<Value>& a) {
+    if (ClipHost* c = clipOf(self)) c->setText(vm.toString(arg(a, 0)));
+    return Value();
+  });
+  Property p;
+  p.getter = getText;
+  p.setter = setText;
+  p.flags = propflags::DontEnum;
+  textProto->properties().add(u"text", p);
+}
+
+const char16_t* clipPropertyName(ClipProperty property) {
+  static const char16_t* names[] = {
+      u"_x",       u"_y",         u"_xscale",     u"_yscale",    u"_currentframe",
+      u"_totalframes", u"_alpha", u"_visible",    u"_width",     u"_height",
+      u"_rotation", u"_target",   u"_framesloaded", u"_name",    u"_droptarget",
+      u"_url",     u"_highquality", u"_focusrect", u"_soundbuftime", u"_quality",
+      u"_xmouse",  u"_ymouse"};
+  auto i = static_cast<std::size_t>(property);
+  return i < std::size(names) ? names[i] : u"";
+}
+
+std::optional<ClipProperty> clipPropertyByName(std::u16string_view name) {
+  if (name.size() < 2 || name[0] != u'_') return std::nullopt;
+  std::u16string folded = foldCase(name);
+  for (int i = 0; i < static_cast<int>(ClipProperty::Count); ++i) {
+    auto p = static_cast<ClipProperty>(i);
+    if (folded == clipPropertyName(p)) return p;
+  }
+  return std::nullopt;
+}
+
+}  // namespace avm1

@@ -1,0 +1,75 @@
+// Number and Boolean: wrappers of the two primitive kinds.
+#include <cmath>
+#include <limits>
+
+#include "player/avm1/Builtins.h"
+#include "player/avm1/NumberFormat.h"
+#include "player/avm1/Vm.h"
+
+namespace avm1 {
+
+namespace {
+
+Value wrap(Vm& vm, const Value& v) { return vm.toObject(v); }
+
+double selfNumber(Vm& vm, Object* self) {
+  (void)vm;
+  if (self && self->kind() == ObjectKind::Number) return self->primitive.asNumber();
+  return std::numeric_limits<double>::quiet_NaN();
+}
+
+}  // namespace
+
+void installNumberAndBoolean(Vm& vm) {
+  const std::uint16_t constant = propflags::DontEnum | propflags::DontDelete | propflags::ReadOnly;
+
+  Object* numberProto = vm.newObject();
+  vm.setPrototype(u"Number", numberProto);
+  Function* number = vm.newClass(
+      u"Number",
+      [](Vm& vm, Object*, std::vector<Value>& args) -> Value {
+        return Value(args.empty() ? 0.0 : vm.toNumber(args[0]));
+      },
+      [](Vm& vm, Object*, std::vector<Value>& args) -> Value {
+        return wrap(vm, Value(args.empty() ? 0.0 : vm.toNumber(args[0])));
+      },
+      numberProto);
+  vm.define(vm.global(), u"Number", static_cast<Object*>(number), propflags::DontEnum);
+  vm.define(number, u"MAX_VALUE", Value(std::numeric_limits<double>::max()), constant);
+  vm.define(number, u"MIN_VALUE", Value(std::numeric_limits<double>::denorm_min()), constant);
+  vm.define(number, u"NaN", Value(std::numeric_limits<double>::quiet_NaN()), constant);
+  vm.define(number, u"NEGATIVE_INFINITY", Value(-std::numeric_limits<double>::infinity()), constant);
+  vm.define(number, u"POSITIVE_INFINITY", Value(std::numeric_limits<double>::infinity()), constant);
+  defineMethod(vm, numberProto, u"toString", [](Vm& vm, Object* self, std::vector<Value>& args) {
+    double n = selfNumber(vm, self);
+    int radix = arg(args, 0).isUndefined() ? 10 : vm.toInt32(args[0]);
+    return Value(numberToStringRadix(n, radix));
+  });
+  defineMethod(vm, numberProto, u"valueOf", [](Vm& vm, Object* self, std::vector<Value>&) {
+    return Value(selfNumber(vm, self));
+  });
+
+  Object* booleanProto = vm.newObject();
+  vm.setPrototype(u"Boolean", booleanProto);
+  Function* boolean = vm.newClass(
+      u"Boolean",
+      [](Vm& vm, Object*, std::vector<Value>& args) -> Value {
+        return Value(!args.empty() && vm.toBoolean(args[0]));
+      },
+      [](Vm& vm, Object*, std::vector<Value>& args) -> Value {
+        return wrap(vm, Value(!args.empty() && vm.toBoolean(args[0])));
+      },
+      booleanProto);
+  vm.define(vm.global(), u"Boolean", static_cast<Object*>(boolean), propflags::DontEnum);
+  auto selfBool = [](Object* self) {
+    return self && self->kind() == ObjectKind::Boolean && self->primitive.asBoolean();
+  };
+  defineMethod(vm, booleanProto, u"toString", [selfBool](Vm&, Object* self, std::vector<Value>&) {
+    return Value(selfBool(self) ? u"true" : u"false");
+  });
+  defineMethod(vm, booleanProto, u"valueOf", [selfBool](Vm&, Object* self, std::vector<Value>&) {
+    return Value(selfBool(self));
+  });
+}
+
+}  // namespace avm1

@@ -1,0 +1,237 @@
+#include "player/avm1/NumberFormat.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+namespace avm1 {
+
+std::u16string asciiToUtf16(std::string_view text) {
+  return std::u16string(text.begin(), text.end());
+}
+
+std::u16string numberToString(double value) {
+  if (std::isnan(value)) return u"NaN";
+  if (std::isinf(value)) return value > 0 ? u"Infinity" : u"-Infinity";
+  if (value == 0) return u"0";
+
+  // 15 significant digits, correctly rounded, then laid out by hand.
+  char buffer[40];
+  std::snprintf(buffer, sizeof buffer, "%.14e", value);
+  std::string text(buffer);
+  bool negative = text[0] == '-';
+  if (negative) text.erase(0, 1);
+  std::size_t e = text.find('e');
+  int exponent = std::atoi(text.c_str() + e + 1);
+  std::string digits;
+  for (std::size_t i = 0; i < e; ++i)
+    if (text[i] != '.') digits += text[i];
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+
+  std::string out = negative ? "-" : "";
+  if (exponent >= -5 && exponent < 15) {
+    if (exponent < 0) {
+      out += "0.";
+      out.append(static_cast<std::size_t>(-exponent - 1), '0');
+      out += digits;
+    } else {
+      auto whole = static_cast<std::size_t>(exponent) + 1;
+      if (digits.size() <= whole) {
+        out += digits;
+        out.append(whole - digits.size(), '0');
+      } else {
+        out += digits.substr(0, whole);
+        out += '.';
+        out += digits.substr(whole);
+      }
+    }
+  } else {
+    out += digits[0];
+    if (digits.size() > 1) {
+      out += '.';
+      out += digits.substr(1);
+    }
+    out += exponent < 0 ? "e-" : "e+";
+    out += std::to_string(exponent < 0 ? -exponent : exponent);
+  }
+  return asciiToUtf16(out);
+}
+
+std::u16string numberToStringRadix(double value, int radix) {
+  if (radix == 10 || radix < 2 || radix > 36) return numberToString(value);
+  if (std::isnan(value)) return u"NaN";
+  if (std::isinf(value)) return value > 0 ? u"Infinity" : u"-Infinity";
+  // The player converts through a 32-bit integer for other radices.
+  std::int32_t n = toInt32(value);
+  bool negative = n < 0;
+  std::uint32_t magnitude = negative ? 0u - static_cast<std::uint32_t>(n) : static_cast<std::uint32_t>(n);
+  std::u16string out;
+  do {
+    unsigned digit = magnitude % static_cast<unsigned>(radix);
+    out.insert(out.begin(), static_cast<char16_t>(digit < 10 ? u'0' + digit : u'a' + digit - 10));
+    magnitude /= static_cast<unsigned>(radix);
+  } while (magnitude != 0);
+  if (negative) out.insert(out.begin(), u'-');
+  return out;
+}
+
+namespace {
+
+bool isSpace(char16_t c) {
+  return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == 0x0B || c == 0x0C;
+}
+
+bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+int digitValue(char16_t c) {
+  if (c >= u'0' && c <= u'9') return c - u'0';
+  if (c >= u'a' && c <= u'z') return c - u'a' + 10;
+  if (c >= u'A' && c <= u'Z') return c - u'A' + 10;
+  return 99;
+}
+
+// Scans a decimal number at text[pos]; returns the end or pos when none.
+std::size_t scanDecimal(std::u16string_view text, std::size_t pos, bool allowExponent = true) {
+  std::size_t i = pos;
+  if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) ++i;
+  std::size_t digits = 0;
+  while (i < text.size() && isDigit(text[i])) ++i, ++digits;
+  if (i < text.size() && text[i] == u'.') {
+    ++i;
+    while (i < text.size() && isDigit(text[i])) ++i, ++digits;
+  }
+  if (digits == 0) return pos;
+  if (allowExponent && i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
+    std::size_t j = i + 1;
+    if (j < text.size() && (text[j] == u'+' || text[j] == u'-')) ++j;
+    std::size_t expDigits = 0;
+    while (j < text.size() && isDigit(text[j])) ++j, ++expDigits;
+    if (expDigits > 0) i = j;
+  }
+  return i;
+}
+
+double parseAscii(std::u16string_view text) {
+  std::string ascii(text.begin(), text.end());
+  return std::strtod(ascii.c_str(), nullptr);
+}
+
+}  // namespace
+
+double stringToNumber(std::u16string_view text, int swfVersion) {
+  if (swfVersion < 5) {
+    // SWF 4 reads the leading number and takes 0 when there is none.
+    double prefix = parseFloatPrefix(text);
+    return std::isnan(prefix) ? 0.0 : prefix;
+  }
+  double invalid = std::numeric_limits<double>::quiet_NaN();
+  std::size_t i = 0;
+  while (i < text.size() && isSpace(text[i])) ++i;
+  std::u16string_view rest = text.substr(i);
+  if (rest.empty()) return invalid;
+
+  // Hexadecimal, with an optional sign in front.
+  std::size_t h = 0;
+  bool negative = false;
+  if (rest[0] == u'-' || rest[0] == u'+') {
+    negative = rest[0] == u'-';
+    h = 1;
+  }
+  if (swfVersion >= 6 && rest.size() > h + 1 && rest[h] == u'0' &&
+      (rest[h + 1] == u'x' || rest[h + 1] == u'X')) {
+    double value = 0;
+    std::size_t j = h + 2;
+    // The player also takes a sign after the prefix ("0x-10").
+    if (j < rest.size() && (rest[j] == u'-' || rest[j] == u'+')) {
+      if (rest[j] == u'-') negative = !negative;
+      ++j;
+    }
+    if (j == rest.size()) return invalid;
+    for (; j < rest.size(); ++j) {
+      int d = digitValue(rest[j]);
+      if (d >= 16) return invalid;
+      value = value * 16 + d;
+    }
+    return negative ? -value : value;
+  }
+
+  // From SWF 6 a leading zero followed only by octal digits is octal.
+  if (swfVersion >= 6 && rest.size() > h + 1 && rest[h] == u'0') {
+    bool octal = true;
+    double value = 0;
+    for (std::size_t j = h; j < rest.size() && octal; ++j) {
+      if (rest[j] < u'0' || rest[j] > u'7') octal = false;
+      value = value * 8 + (rest[j] - u'0');
+    }
+    if (octal) return negative ? -value : value;
+  }
+
+  std::size_t end = scanDecimal(rest, 0);
+  if (end == 0 || end != rest.size()) return invalid;
+  return parseAscii(rest.substr(0, end));
+}
+
+double parseFloatPrefix(std::u16string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && isSpace(text[i])) ++i;
+  std::size_t end = scanDecimal(text, i);
+  if (end == i) return std::numeric_limits<double>::quiet_NaN();
+  return parseAscii(text.substr(i, end - i));
+}
+
+double parseIntPrefix(std::u16string_view text, int radix) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  std::size_t i = 0;
+  while (i < text.size() && isSpace(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) {
+    negative = text[i] == u'-';
+    ++i;
+  }
+  if (radix == 0) {
+    if (i + 1 < text.size() && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X')) {
+      radix = 16;
+      i += 2;
+    } else if (i + 1 < text.size() && text[i] == u'0' && isDigit(text[i + 1])) {
+      radix = 8;  // a leading zero means octal here, as in the player
+    } else {
+      radix = 10;
+    }
+  } else if (radix == 16 && i + 1 < text.size() && text[i] == u'0' &&
+             (text[i + 1] == u'x' || text[i + 1] == u'X')) {
+    i += 2;
+  }
+  if (radix < 2 || radix > 36) return nan;
+  double value = 0;
+  std::size_t start = i;
+  for (; i < text.size(); ++i) {
+    int d = digitValue(text[i]);
+    if (d >= radix) break;
+    value = value * radix + d;
+  }
+  if (i == start) return nan;
+  return negative ? -value : value;
+}
+
+int toClampedInt(double value) {
+  if (std::isnan(value)) return 0;
+  if (value >= 2147483647.0) return 2147483647;
+  if (value <= -2147483648.0) return -2147483647 - 1;
+  return static_cast<int>(value);
+}
+
+std::int32_t toInt32(double value) {
+  return static_cast<std::int32_t>(toUint32(value));
+}
+
+std::uint32_t toUint32(double value) {
+  if (!std::isfinite(value)) return 0;
+  double t = std::trunc(value);
+  double m = std::fmod(t, 4294967296.0);
+  if (m < 0) m += 4294967296.0;
+  return static_cast<std::uint32_t>(m);
+}
+
+}  // namespace avm1

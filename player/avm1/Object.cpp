@@ -1,0 +1,45 @@
+#include "player/avm1/Object.h"
+
+namespace avm1 {
+
+Object* Object::proto(bool caseSensitive) const {
+  const Property* p = properties_.find(u"__proto__", caseSensitive);
+  if (p == nullptr || p->isVirtual()) return nullptr;
+  return p->value.asObject();
+}
+
+void Object::setProto(Object* proto) {
+  Property* p = properties_.find(u"__proto__", true);
+  if (p != nullptr) {
+    p->value = Value(proto);
+    return;
+  }
+  Property property;
+  property.value = Value(proto);
+  property.flags = propflags::DontEnum;
+  properties_.add(u"__proto__", property);
+}
+
+void Object::trace(Tracer& tracer) {
+  properties_.forEach([&](const std::u16string&, const Property& p) {
+    tracer.mark(p.value);
+    tracer.mark(p.getter);
+    tracer.mark(p.setter);
+  });
+  tracer.mark(primitive);
+  for (Object* o : interfaces) tracer.mark(o);
+  for (const Watcher& w : watchers) {
+    tracer.mark(w.callback);
+    tracer.mark(w.userData);
+  }
+  tracer.mark(superThis);
+  tracer.mark(superProto);
+}
+
+void Function::trace(Tracer& tracer) {
+  Object::trace(tracer);
+  tracer.mark(scope);
+  tracer.mark(baseClip);
+}
+
+}  // namespace avm1

@@ -1,0 +1,137 @@
+#pragma once
+// Script objects: a property map, a prototype reached through the
+// "__proto__" property, and the extra state of the built-in kinds.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "player/avm1/Heap.h"
+#include "player/avm1/PropertyMap.h"
+#include "player/avm1/Value.h"
+
+namespace avm1 {
+
+class Vm;
+class Scope;
+class ClipHost;
+
+enum class ObjectKind : std::uint8_t {
+  Plain,
+  Function,
+  Array,
+  String,
+  Number,
+  Boolean,
+  Date,
+  DisplayObject,
+  Super,
+  Error,
+};
+
+struct Watcher {
+  std::u16string name;
+  Object* callback = nullptr;
+  Value userData;
+};
+
+class Object : public GcCell {
+ public:
+  explicit Object(ObjectKind kind = ObjectKind::Plain) : kind_(kind) {}
+
+  ObjectKind kind() const { return kind_; }
+  bool isFunction() const { return kind_ == ObjectKind::Function; }
+
+  PropertyMap& properties() { return properties_; }
+  const PropertyMap& properties() const { return properties_; }
+
+  // The "__proto__" property when it holds an object.
+  Object* proto(bool caseSensitive = true) const;
+  // Sets "__proto__" as a hidden property.
+  void setProto(Object* proto);
+
+  // Wrapped primitive of String, Number and Boolean objects; time of a Date.
+  Value primitive;
+  // Array objects keep their length beside the index properties.
+  double arrayLength = 0;
+  // Objects given as interfaces by ImplementsOp (on a prototype).
+  std::vector<Object*> interfaces;
+  // watch() callbacks by property name.
+  std::vector<Watcher> watchers;
+  // The clip behind a DisplayObject; cleared when it leaves the stage.
+  ClipHost* clip = nullptr;
+  // The super object: its "this" and the prototype whose parent it reads.
+  Object* superThis = nullptr;
+  Object* superProto = nullptr;
+
+  void trace(Tracer& tracer) override;
+
+ private:
+  ObjectKind kind_;
+  PropertyMap properties_;
+};
+
+// A native function receives the machine, "this" and the arguments.
+using NativeFn = std::function<Value(Vm&, Object* thisObject, std::vector<Value>& args)>;
+
+// The action bytes a script function runs from; shared by every function
+// defined in one action list.
+struct CodeBlock {
+  std::vector<std::uint8_t> bytes;
+  int swfVersion = 8;
+};
+
+struct FunctionParam {
+  std::uint8_t reg = 0;  // DefineFunction2: 0 means "by name"
+  std::u16string name;
+};
+
+class Function : public Object {
+ public:
+  Function() : Object(ObjectKind::Function) {}
+
+  std::u16string name;
+
+  // Native functions.
+  NativeFn native;
+  // Called by "new" instead of native when set; it builds the object itself.
+  NativeFn nativeConstruct;
+
+  // Script functions.
+  std::shared_ptr<const CodeBlock> code;
+  std::size_t start = 0;
+  std::size_t length = 0;
+  std::vector<FunctionParam> params;
+  bool isFunction2 = false;
+  std::uint8_t registerCount = 0;
+  std::uint16_t flags = 0;
+  Scope* scope = nullptr;
+  std::shared_ptr<const std::vector<std::u16string>> constants;
+  // The clip whose timeline defined the function: its target when called.
+  Object* baseClip = nullptr;
+
+  bool isNative() const { return static_cast<bool>(native) || static_cast<bool>(nativeConstruct); }
+
+  void trace(Tracer& tracer) override;
+};
+
+enum class ScopeKind : std::uint8_t { Global, Target, Local, With };
+
+// One link of a scope chain; closures keep the chain they were defined in.
+class Scope : public GcCell {
+ public:
+  Scope(ScopeKind kind, Object* object, Scope* parent)
+      : kind(kind), object(object), parent(parent) {}
+
+  ScopeKind kind;
+  Object* object;
+  Scope* parent;
+
+  void trace(Tracer& tracer) override {
+    tracer.mark(object);
+    tracer.mark(parent);
+  }
+};
+
+}  // namespace avm1

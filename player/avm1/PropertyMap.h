@@ -1,0 +1,84 @@
+#pragma once
+// The named properties of one object, kept in insertion order. Lookup is
+// exact from SWF 7 on and case-insensitive below, as the player compares
+// identifiers; a property keeps the spelling it was created with.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "player/avm1/Value.h"
+
+namespace avm1 {
+
+class Object;
+
+namespace propflags {
+constexpr std::uint16_t DontEnum = 0x01;
+constexpr std::uint16_t DontDelete = 0x02;
+constexpr std::uint16_t ReadOnly = 0x04;
+// Visible only to movies of at least this version (ASSetPropFlags bits).
+constexpr std::uint16_t Version5 = 0x80;
+constexpr std::uint16_t Version6 = 0x100;
+constexpr std::uint16_t Version7 = 0x400;
+constexpr std::uint16_t Version8 = 0x1000;
+constexpr std::uint16_t Version9 = 0x2000;
+constexpr std::uint16_t Version10 = 0x4000;
+}  // namespace propflags
+
+// Whether a property with these flags exists for a movie of this version.
+bool visibleToVersion(std::uint16_t flags, int swfVersion);
+
+struct Property {
+  Value value;
+  // Set by addProperty: reads call the getter, writes the setter.
+  Object* getter = nullptr;
+  Object* setter = nullptr;
+  std::uint16_t flags = 0;
+
+  bool isVirtual() const { return getter != nullptr || setter != nullptr; }
+  bool enumerable() const { return (flags & propflags::DontEnum) == 0; }
+};
+
+// Lower-cases the way identifier comparison below SWF 7 folds letters.
+std::u16string foldCase(std::u16string_view text);
+
+class PropertyMap {
+ public:
+  Property* find(std::u16string_view name, bool caseSensitive);
+  const Property* find(std::u16string_view name, bool caseSensitive) const;
+  // The stored spelling of a found property.
+  const std::u16string* storedName(std::u16string_view name, bool caseSensitive) const;
+  // Adds a property known not to exist yet.
+  Property& add(std::u16string name, Property property);
+  bool erase(std::u16string_view name, bool caseSensitive);
+  std::size_t size() const { return live_; }
+
+  // Calls f(name, property) in insertion order.
+  template <class F>
+  void forEach(F&& f) const {
+    for (const Entry& e : entries_)
+      if (e.alive) f(e.name, e.property);
+  }
+  template <class F>
+  void forEachMutable(F&& f) {
+    for (Entry& e : entries_)
+      if (e.alive) f(e.name, e.property);
+  }
+
+ private:
+  struct Entry {
+    std::u16string name;
+    Property property;
+    bool alive = true;
+  };
+  int indexOf(std::u16string_view name, bool caseSensitive) const;
+  void rebuildIndex();
+
+  std::vector<Entry> entries_;
+  std::unordered_map<std::u16string, std::vector<std::uint32_t>> byFolded_;
+  std::size_t live_ = 0;
+};
+
+}  // namespace avm1

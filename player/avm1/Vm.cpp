@@ -1,0 +1,924 @@
+#include "player/avm1/Vm.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "player/avm1/Activation.h"
+#include "player/avm1/Builtins.h"
+#include "player/avm1/Interpreter.h"
+#include "player/avm1/NumberFormat.h"
+#include "util/text/Utf8.h"
+
+namespace avm1 {
+
+namespace {
+constexpr int kMaxProtoDepth = 256;
+constexpr int kMaxNativeDepth = 512;
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+bool sameName(std::u16string_view a, std::u16string_view b, bool caseSensitive) {
+  if (caseSensitive) return a == b;
+  return a.size() == b.size() && foldCase(a) == foldCase(b);
+}
+
+// "12" is an array index; "012", "-1" and "1.5" are not.
+bool arrayIndex(std::u16string_view name, double& index) {
+  if (name.empty() || name.size() > 10) return false;
+  if (name.size() > 1 && name[0] == u'0') return false;
+  double v = 0;
+  for (char16_t c : name) {
+    if (c < u'0' || c > u'9') return false;
+    v = v * 10 + (c - u'0');
+  }
+  index = v;
+  return true;
+}
+}  // namespace
+
+Vm::Vm(VmHost& host, int rootSwfVersion) : host_(host), rootVersion_(rootSwfVersion) {
+  random_.seed(5489u);
+  installGlobals();
+}
+
+Vm::~Vm() = default;
+
+int Vm::version() const { return current_ ? current_->version : rootVersion_; }
+
+void Vm::diagnostic(std::string_view line) { host_.diagnostic(line); }
+
+void Vm::traceLine(std::u16string_view line) { host_.trace(line); }
+
+// ---- Objects ---------------------------------------------------------------
+
+Object* Vm::newObject() { return newObject(objectProto_); }
+
+Object* Vm::newObject(Object* proto) {
+  Object* o = heap_.make<Object>();
+  if (proto) o->setProto(proto);
+  return o;
+}
+
+Object* Vm::newArray(const std::vector<Value>& elements) {
+  Object* a = heap_.make<Object>(ObjectKind::Array);
+  if (arrayProto_) a->setProto(arrayProto_);
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    Property p;
+    p.value = elements[i];
+    a->properties().add(numberToString(static_cast<double>(i)), p);
+  }
+  a->arrayLength = static_cast<double>(elements.size());
+  return a;
+}
+
+Function* Vm::newNative(std::u16string_view name, NativeFn fn, Object* proto) {
+  Function* f = heap_.make<Function>();
+  f->name = std::u16string(name);
+  f->native = std::move(fn);
+  Object* p = proto ? proto : functionProto_;
+  if (p) f->setProto(p);
+  return f;
+}
+
+Scope* Vm::newScope(ScopeKind kind, Object* object, Scope* parent) {
+  return heap_.make<Scope>(kind, object, parent);
+}
+
+Function* Vm::newClass(std::u16string_view name, NativeFn call, NativeFn construct,
+                       Object* prototype) {
+  Function* f = newNative(name, std::move(call));
+  f->nativeConstruct = std::move(construct);
+  define(f, u"prototype", prototype, propflags::DontEnum | propflags::DontDelete);
+  define(prototype, u"constructor", f, propflags::DontEnum);
+  return f;
+}
+
+Object* Vm::prototypeOf(std::u16string_view className) const {
+  auto it = prototypes_.find(std::u16string(className));
+  return it == prototypes_.end() ? nullptr : it->second;
+}
+
+void Vm::setPrototype(std::u16string_view className, Object* proto) {
+  prototypes_[std::u16string(className)] = proto;
+}
+
+// ---- Conversions -----------------------------------------------------------
+
+Value Vm::toPrimitive(const Value& v, Hint hint) {
+  Object* o = v.asObject();
+  if (!o) return v;
+  bool stringFirst = hint == Hint::String || (hint == Hint::None && o->kind() == ObjectKind::Date);
+  const char16_t* order[2] = {u"valueOf", u"toString"};
+  if (stringFirst) std::swap(order[0], order[1]);
+  for (const char16_t* method : order) {
+    Value fn = get(o, method);
+    if (fn.asObject() && fn.asObject()->isFunction()) {
+      Value r = call(fn, o, {});
+      if (r.isPrimitive()) return r;
+    }
+  }
+  return Value(toString(v));
+}
+
+double Vm::toNumber(const Value& v) {
+  switch (v.type()) {
+    case ValueType::Undefined:
+    case ValueType::Null:
+      return version() >= 7 ? kNaN : 0.0;
+    case ValueType::Boolean:
+      return v.asBoolean() ? 1.0 : 0.0;
+    case ValueType::Number:
+      return v.asNumber();
+    case ValueType::String:
+      return stringToNumber(v.asString(), version());
+    case ValueType::Object: {
+      Object* o = v.asObject();
+      Value fn = get(o, u"valueOf");
+      if (fn.asObject() && fn.asObject()->isFunction()) {
+        Value r = call(fn, o, {});
+        if (r.isPrimitive()) return toNumber(r);
+      }
+      return kNaN;
+    }
+  }
+  return kNaN;
+}
+
+std::u16string Vm::toString(const Value& v) {
+  switch (v.type()) {
+    case ValueType::Undefined:
+      return version() >= 7 ? u"undefined" : u"";
+    case ValueType::Null:
+      return u"null";
+    case ValueType::Boolean:
+      return v.asBoolean() ? u"true" : u"false";
+    case ValueType::Number:
+      return numberToString(v.asNumber());
+    case ValueType::String:
+      return v.asString();
+    case ValueType::Object: {
+      Object* o = v.asObject();
+      // A clip converts to its target path; a removed one to "".
+      if (o->kind() == ObjectKind::DisplayObject) return o->clip ? targetPath(o->clip, false) : u"";
+      Value fn = get(o, u"toString");
+      if (fn.asObject() && fn.asObject()->isFunction()) {
+        Value r = call(fn, o, {});
+        if (r.isString()) return r.asString();
+      }
+      return o->isFunction() ? u"[type Function]" : u"[type Object]";
+    }
+  }
+  return {};
+}
+
+bool Vm::toBoolean(const Value& v) {
+  switch (v.type()) {
+    case ValueType::Undefined:
+    case ValueType::Null:
+      return false;
+    case ValueType::Boolean:
+      return v.asBoolean();
+    case ValueType::Number:
+      return v.asNumber() != 0 && !std::isnan(v.asNumber());
+    case ValueType::String:
+      if (version() >= 7) return !v.asString().empty();
+      {
+        double n = stringToNumber(v.asString(), version());
+        return n != 0 && !std::isnan(n);
+      }
+    case ValueType::Object:
+      return true;
+  }
+  return false;
+}
+
+Object* Vm::toObject(const Value& v) {
+  switch (v.type()) {
+    case ValueType::Undefined:
+    case ValueType::Null:
+      return nullptr;
+    case ValueType::Object:
+      return v.asObject();
+    case ValueType::Boolean: {
+      Object* o = heap_.make<Object>(ObjectKind::Boolean);
+      o->setProto(prototypeOf(u"Boolean"));
+      o->primitive = v;
+      return o;
+    }
+    case ValueType::Number: {
+      Object* o = heap_.make<Object>(ObjectKind::Number);
+      o->setProto(prototypeOf(u"Number"));
+      o->primitive = v;
+      return o;
+    }
+    case ValueType::String: {
+      Object* o = heap_.make<Object>(ObjectKind::String);
+      o->setProto(prototypeOf(u"String"));
+      o->primitive = v;
+      define(o, u"length", Value(static_cast<double>(v.asString().size())),
+             propflags::DontEnum | propflags::DontDelete | propflags::ReadOnly);
+      return o;
+    }
+  }
+  return nullptr;
+}
+
+std::int32_t Vm::toInt32(const Value& v) { return avm1::toInt32(toNumber(v)); }
+
+double Vm::toInteger(const Value& v) {
+  double n = toNumber(v);
+  if (std::isnan(n)) return 0;
+  if (std::isinf(n)) return n;
+  return std::trunc(n);
+}
+
+std::u16string Vm::typeOf(const Value& v) {
+  switch (v.type()) {
+    case ValueType::Undefined:
+      return u"undefined";
+    case ValueType::Null:
+      return u"null";
+    case ValueType::Boolean:
+      return u"boolean";
+    case ValueType::Number:
+      return u"number";
+    case ValueType::String:
+      return u"string";
+    case ValueType::Object: {
+      Object* o = v.asObject();
+      if (o->isFunction()) return u"function";
+      if (o->kind() == ObjectKind::DisplayObject && o->clip &&
+          o->clip->type() == ClipType::MovieClip)
+        return u"movieclip";
+      return u"object";
+    }
+  }
+  return u"undefined";
+}
+
+// ---- Properties ------------------------------------------------------------
+
+Property* Vm::findOwn(Object* object, std::u16string_view name) {
+  Property* p = object->properties().find(name, caseSensitive());
+  if (p && !visibleToVersion(p->flags, version())) return nullptr;
+  return p;
+}
+
+Value Vm::getVirtual(Object* receiver, Property& p) {
+  if (!p.getter) return Value();
+  Object* getter = p.getter;
+  return call(getter, receiver, {});
+}
+
+// Display objects answer child names and display properties after their
+// own properties.
+static bool displayLookup(Vm& vm, Object* o, std::u16string_view name, Value& out) {
+  ClipHost* clip = o->clip;
+  if (!clip) return false;
+  if (ClipHost* child = clip->childByName(name, vm.caseSensitive())) {
+    out = vm.objectForClip(child);
+    return true;
+  }
+  if (auto prop = clipPropertyByName(name)) {
+    out = vm.getClipProperty(clip, *prop);
+    return true;
+  }
+  std::u16string folded = foldCase(name);
+  if (folded == u"_root") {
+    out = vm.objectForClip(vm.rootOf(clip));
+    return true;
+  }
+  if (folded == u"_parent") {
+    ClipHost* parent = clip->parent();
+    out = parent ? Value(vm.objectForClip(parent)) : Value();
+    return true;
+  }
+  if (folded.size() > 6 && folded.compare(0, 6, u"_level") == 0 && vm.displayHost()) {
+    double n;
+    if (arrayIndex(std::u16string_view(folded).substr(6), n)) {
+      ClipHost* level = vm.displayHost()->level(toClampedInt(n));
+      out = level ? Value(vm.objectForClip(level)) : Value();
+      return true;
+    }
+  }
+  return false;
+}
+
+Value Vm::get(Object* object, std::u16string_view name) {
+  Object* cur = object;
+  for (int depth = 0; cur && depth < kMaxProtoDepth; ++depth) {
+    if (cur->kind() == ObjectKind::Array && sameName(name, u"length", caseSensitive()))
+      return Value(cur->arrayLength);
+    if (Property* p = findOwn(cur, name)) {
+      if (p->isVirtual()) return getVirtual(object, *p);
+      return p->value;
+    }
+    if (cur->kind() == ObjectKind::DisplayObject) {
+      Value out;
+      if (displayLookup(*this, cur, name, out)) return out;
+    }
+    if (cur->kind() == ObjectKind::Super && cur->superProto) {
+      cur = cur->superProto->proto();
+      continue;
+    }
+    cur = cur->proto(caseSensitive());
+  }
+  if (!sameName(name, u"__resolve", caseSensitive())) {
+    Value resolver = get(object, u"__resolve");
+    if (resolver.asObject() && resolver.asObject()->isFunction())
+      return call(resolver, object, {Value(std::u16string(name))});
+  }
+  return Value();
+}
+
+Value Vm::getMember(const Value& target, std::u16string_view name) {
+  if (target.isObject()) return get(target.asObject(), name);
+  if (target.isNullish()) return Value();
+  if (target.isString() && sameName(name, u"length", caseSensitive()))
+    return Value(static_cast<double>(target.asString().size()));
+  Object* boxed = toObject(target);
+  return boxed ? get(boxed, name) : Value();
+}
+
+void Vm::set(Object* object, std::u16string_view name, const Value& input) {
+  if (object->kind() == ObjectKind::DisplayObject && object->clip) {
+    if (auto prop = clipPropertyByName(name)) {
+      setClipProperty(object->clip, *prop, input);
+      return;
+    }
+  }
+
+  Value value = input;
+  for (Watcher& w : object->watchers) {
+    if (!sameName(w.name, name, caseSensitive()) || !w.callback) continue;
+    Value oldValue = get(object, name);
+    Object* callback = w.callback;
+    Value userData = w.userData;
+    // A watcher that assigns the same property does not call itself again.
+    Watcher saved = w;
+    w.callback = nullptr;
+    value = call(callback, object, {Value(std::u16string(name)), oldValue, value, userData});
+    for (Watcher& again : object->watchers)
+      if (sameName(again.name, saved.name, true) && !again.callback) again.callback = callback;
+    break;
+  }
+
+  if (object->kind() == ObjectKind::Array) {
+    if (sameName(name, u"length", caseSensitive())) {
+      double n = toNumber(value);
+      if (std::isnan(n) || n < 0) n = 0;
+      n = std::floor(n);
+      std::vector<std::u16string> doomed;
+      object->properties().forEach([&](const std::u16string& key, const Property&) {
+        double index;
+        if (arrayIndex(key, index) && index >= n) doomed.push_back(key);
+      });
+      for (const auto& key : doomed) object->properties().erase(key, true);
+      object->arrayLength = n;
+      return;
+    }
+    double index;
+    if (arrayIndex(name, index) && index >= object->arrayLength) object->arrayLength = index + 1;
+  }
+
+  if (Property* p = findOwn(object, name)) {
+    if (p->isVirtual()) {
+      if (p->setter) call(p->setter, object, {value});
+      return;
+    }
+    if (p->flags & propflags::ReadOnly) return;
+    p->value = value;
+    return;
+  }
+  int depth = 0;
+  for (Object* cur = object->proto(caseSensitive()); cur && depth < kMaxProtoDepth;
+       cur = cur->proto(caseSensitive()), ++depth) {
+    if (Property* p = findOwn(cur, name)) {
+      if (p->isVirtual()) {
+        if (p->setter) call(p->setter, object, {value});
+        return;
+      }
+      break;
+    }
+  }
+  Property p;
+  p.value = value;
+  object->properties().add(std::u16string(name), p);
+}
+
+void Vm::setMember(const Value& target, std::u16string_view name, const Value& value) {
+  if (Object* o = target.asObject()) set(o, name, value);
+}
+
+void Vm::define(Object* object, std::u16string_view name, const Value& value,
+                std::uint16_t flags) {
+  if (Property* p = object->properties().find(name, caseSensitive())) {
+    p->value = value;
+    p->getter = p->setter = nullptr;
+    p->flags = flags;
+    return;
+  }
+  Property p;
+  p.value = value;
+  p.flags = flags;
+  object->properties().add(std::u16string(name), p);
+  if (object->kind() == ObjectKind::Array) {
+    double index;
+    if (arrayIndex(name, index) && index >= object->arrayLength) object->arrayLength = index + 1;
+  }
+}
+
+bool Vm::hasOwnProperty(Object* object, std::u16string_view name) {
+  if (object->kind() == ObjectKind::Array && sameName(name, u"length", caseSensitive()))
+    return true;
+  return findOwn(object, name) != nullptr;
+}
+
+bool Vm::hasProperty(Object* object, std::u16string_view name) {
+  Object* cur = object;
+  for (int depth = 0; cur && depth < kMaxProtoDepth; ++depth) {
+    if (hasOwnProperty(cur, name)) return true;
+    if (cur->kind() == ObjectKind::DisplayObject) {
+      Value ignored;
+      if (displayLookup(*this, cur, name, ignored)) return true;
+    }
+    cur = cur->proto(caseSensitive());
+  }
+  return false;
+}
+
+bool Vm::remove(Object* object, std::u16string_view name) {
+  Property* p = findOwn(object, name);
+  if (!p || (p->flags & propflags::DontDelete)) return false;
+  return object->properties().erase(name, caseSensitive());
+}
+
+std::vector<std::u16string> Vm::enumerate(Object* object) {
+  // The player lists the farthest prototype's names first and the object's
+  // own last, each object's newest property first; a name shadowed further
+  // down the chain is listed where the nearer object has it.
+  std::vector<Object*> chain;
+  for (Object* cur = object; cur && chain.size() < static_cast<std::size_t>(kMaxProtoDepth);
+       cur = cur->proto(caseSensitive())) {
+    if (std::find(chain.begin(), chain.end(), cur) != chain.end()) break;
+    chain.push_back(cur);
+  }
+  bool cs = caseSensitive();
+  std::vector<std::u16string> names;
+  std::vector<std::u16string> keys;  // names as compared
+  auto drop = [&](const std::u16string& key) {
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      if (keys[i] == key) {
+        keys.erase(keys.begin() + static_cast<std::ptrdiff_t>(i));
+        names.erase(names.begin() + static_cast<std::ptrdiff_t>(i));
+        return;
+      }
+    }
+  };
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    Object* cur = *it;
+    std::vector<std::pair<std::u16string, bool>> own;
+    cur->properties().forEach([&](const std::u16string& n, const Property& p) {
+      if (!visibleToVersion(p.flags, version())) return;
+      own.emplace_back(n, p.enumerable());
+    });
+    if (cur->kind() == ObjectKind::DisplayObject && cur->clip) {
+      for (ClipHost* child : cur->clip->children())
+        if (!child->name().empty()) own.emplace_back(child->name(), true);
+    }
+    for (auto p = own.rbegin(); p != own.rend(); ++p) {
+      std::u16string key = cs ? p->first : foldCase(p->first);
+      drop(key);
+      if (p->second) {
+        names.push_back(p->first);
+        keys.push_back(key);
+      }
+    }
+  }
+  return names;
+}
+
+// ---- Calls -----------------------------------------------------------------
+
+Value Vm::call(const Value& function, const Value& thisValue, std::vector<Value> args) {
+  Object* fo = function.asObject();
+  if (!fo || !fo->isFunction()) return Value();
+  Object* thisObject = thisValue.isObject() ? thisValue.asObject() : toObject(thisValue);
+  return callFunction(static_cast<Function*>(fo), thisObject, args);
+}
+
+Value Vm::callMethod(const Value& target, std::u16string_view name, std::vector<Value> args) {
+  Object* thisObject = target.isObject() ? target.asObject() : toObject(target);
+  if (!thisObject) return Value();
+  Value fn = getMember(target, name);
+  Object* fo = fn.asObject();
+  if (!fo || !fo->isFunction()) return Value();
+  return callFunction(static_cast<Function*>(fo), thisObject, args);
+}
+
+Value Vm::construct(const Value& constructor, std::vector<Value> args) {
+  Object* fo = constructor.asObject();
+  if (!fo || !fo->isFunction()) return Value();
+  auto* f = static_cast<Function*>(fo);
+  if (f->nativeConstruct) {
+    return f->nativeConstruct(*this, nullptr, args);
+  }
+  Object* proto = get(f, u"prototype").asObject();
+  Object* o = newObject(proto);
+  define(o, u"__constructor__", f, propflags::DontEnum);
+  if (version() < 7) define(o, u"constructor", f, propflags::DontEnum);
+  callFunction(f, o, args, proto);
+  return o;
+}
+
+Value Vm::callFunction(Function* f, Object* thisObject, std::vector<Value>& args,
+                       Object* superProto) {
+  if (f->isNative()) {
+    // Natives can call back into script (valueOf, toString, sort); the
+    // bound keeps such chains off the end of the C++ stack.
+    if (nativeDepth_ >= kMaxNativeDepth)
+      throw ScriptAbort{"Native calls nested too deeply; the action list was aborted."};
+    ++nativeDepth_;
+    struct Unwind {
+      int& depth;
+      ~Unwind() { --depth; }
+    } unwind{nativeDepth_};
+    return f->native ? f->native(*this, thisObject, args)
+                     : f->nativeConstruct(*this, thisObject, args);
+  }
+  if (!f->code) return Value();
+  if (depth_ >= limits_.maxRecursion)
+    throw ScriptAbort{std::to_string(limits_.maxRecursion) +
+                      " levels of recursion were exceeded in one action list."};
+  Activation act;
+  act.code = f->code;
+  act.version = f->code->swfVersion;
+  act.constants = f->constants;
+  act.isFunction = true;
+  act.callee = f;
+  act.caller = current_;
+  act.baseClip = f->baseClip ? f->baseClip : (current_ ? current_->target : nullptr);
+  act.target = act.baseClip;
+  act.thisObject = thisObject ? thisObject : act.baseClip;
+  act.superProto = superProto;
+  if (!superProto && thisObject) {
+    // A plain call of a method: super reads from the object's prototype.
+    act.superProto = thisObject->proto();
+  }
+  Object* locals = newObject(nullptr);
+  act.scope = newScope(ScopeKind::Local, locals, f->scope);
+  act.baseScope = act.scope;
+
+  Object* arguments = newArray(args);
+  define(arguments, u"callee", f, propflags::DontEnum);
+  define(arguments, u"caller", current_ && current_->callee ? Value(current_->callee) : Value::null(),
+         propflags::DontEnum);
+  act.arguments = arguments;
+  return runFunctionBody(f, act);
+}
+
+bool Vm::instanceOf(const Value& v, Object* constructor) {
+  Object* o = v.asObject();
+  if (!o || !constructor) return false;
+  Object* proto = get(constructor, u"prototype").asObject();
+  if (!proto) return false;
+  int depth = 0;
+  for (Object* cur = o->proto(); cur && depth < kMaxProtoDepth; cur = cur->proto(), ++depth) {
+    if (cur == proto) return true;
+    for (Object* iface : cur->interfaces) {
+      Object* ip = get(iface, u"prototype").asObject();
+      for (Object* c = ip; c; c = c->proto())
+        if (c == proto) return true;
+    }
+  }
+  return false;
+}
+
+void Vm::enter(Activation& act) {
+  if (depth_ == 0) {
+    listStart_ = std::chrono::steady_clock::now();
+    actionsSinceCheck_ = 0;
+  }
+  ++depth_;
+  act.caller = current_;
+  current_ = &act;
+}
+
+void Vm::leave(Activation& act) {
+  current_ = act.caller;
+  --depth_;
+}
+
+void Vm::reportAbort(const ScriptAbort& abort) {
+  if (!abortPending_) diagnostic(abort.reason);
+  if (depth_ > 0) abortPending_ = true;
+}
+
+void Vm::checkTimeout() {
+  if (abortPending_) throw ScriptAbort{"aborted by a nested action list"};
+  if (++actionsSinceCheck_ < 4096) return;
+  actionsSinceCheck_ = 0;
+  auto elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - listStart_);
+  if (elapsed.count() > limits_.timeoutSeconds)
+    throw ScriptAbort{"A script has been running for too long; its action list was aborted."};
+}
+
+Value Vm::runFunctionBody(Function* f, Activation& act) {
+  struct Guard {
+    Vm& vm;
+    Activation& act;
+    ~Guard() { vm.leave(act); }
+  };
+  Activation* caller = current_;
+  enter(act);
+  Guard guard{*this, act};
+  act.caller = caller;
+  Interpreter interpreter(*this, act);
+  interpreter.prepareFunction(f);
+  return interpreter.runBody(f->start, f->start + f->length);
+}
+
+// ---- Entry points ----------------------------------------------------------
+
+void Vm::runActions(const std::vector<std::uint8_t>& bytes, int swfVersion, ClipHost* clip) {
+  auto code = std::make_shared<CodeBlock>();
+  code->bytes = bytes;
+  code->swfVersion = swfVersion;
+  runActions(std::move(code), clip);
+}
+
+void Vm::runActions(std::shared_ptr<const CodeBlock> code, ClipHost* clip) {
+  Activation act;
+  act.code = code;
+  act.version = code->swfVersion;
+  Object* target = clip ? objectForClip(clip) : nullptr;
+  act.target = act.baseClip = act.thisObject = target;
+  Scope* globalScope = newScope(ScopeKind::Global, global_, nullptr);
+  act.scope = target ? newScope(ScopeKind::Target, target, globalScope) : globalScope;
+  act.baseScope = act.scope;
+  act.registers.resize(4);
+  Activation* caller = current_;
+  enter(act);
+  act.caller = caller;
+  try {
+    Interpreter interpreter(*this, act);
+    interpreter.runBody(0, code->bytes.size());
+  } catch (const ScriptThrow& t) {
+    // An uncaught throw ends the action list; the player prints nothing.
+    (void)t;
+  } catch (const ScriptAbort& a) {
+    // A nested list (run by the display side from inside a script) aborts
+    // the outer one too, once control is back in the machine.
+    if (!abortPending_) diagnostic(a.reason);
+    if (caller) abortPending_ = true;
+  }
+  leave(act);
+  if (depth_ == 0) abortPending_ = false;
+}
+
+Value Vm::callFromHost(const Value& function, const Value& thisValue, std::vector<Value> args) {
+  try {
+    return call(function, thisValue, std::move(args));
+  } catch (const ScriptThrow&) {
+    return Value();
+  } catch (const ScriptAbort& a) {
+    reportAbort(a);
+    return Value();
+  }
+}
+
+bool Vm::callHandler(ClipHost* clip, std::u16string_view handler, std::vector<Value> args) {
+  Object* o = objectForClip(clip);
+  Value fn;
+  try {
+    fn = get(o, handler);
+  } catch (const ScriptThrow&) {
+    return false;
+  } catch (const ScriptAbort& a) {
+    reportAbort(a);
+    return false;
+  }
+  if (!fn.asObject() || !fn.asObject()->isFunction()) return false;
+  callFromHost(fn, o, std::move(args));
+  return true;
+}
+
+// ---- Timers ----------------------------------------------------------------
+
+int Vm::addTimer(Timer timer) {
+  timer.id = nextTimerId_++;
+  timer.nextMs = host_.timerMs() + timer.intervalMs;
+  timers_.push_back(std::move(timer));
+  return timers_.back().id;
+}
+
+void Vm::clearTimer(int id) {
+  for (Timer& t : timers_)
+    if (t.id == id) t.function = nullptr;
+}
+
+void Vm::runTimers() {
+  double now = host_.timerMs();
+  // Timers added by a callback wait for the next round.
+  std::size_t count = timers_.size();
+  for (std::size_t i = 0; i < count && i < timers_.size(); ++i) {
+    if (!timers_[i].function || timers_[i].nextMs > now) continue;
+    Timer t = timers_[i];
+    if (t.repeat) {
+      timers_[i].nextMs = now + std::max(t.intervalMs, 1.0);
+    } else {
+      timers_[i].function = nullptr;
+    }
+    if (t.method.empty())
+      callFromHost(t.function, Value::null(), t.args);
+    else {
+      Value fn = get(t.function, t.method);
+      callFromHost(fn, t.function, t.args);
+    }
+  }
+  timers_.erase(std::remove_if(timers_.begin(), timers_.end(),
+                               [](const Timer& t) { return t.function == nullptr; }),
+                timers_.end());
+}
+
+// ---- Collection ------------------------------------------------------------
+
+void Vm::markRoots(Tracer& tracer) {
+  tracer.mark(global_);
+  for (auto& [name, proto] : prototypes_) tracer.mark(proto);
+  for (auto& [name, cls] : registeredClasses_) tracer.mark(cls);
+  for (auto& [clip, object] : clipObjects_) tracer.mark(object);
+  for (Object* o : hostRoots_) tracer.mark(o);
+  for (Object* o : pinned_) tracer.mark(o);
+  for (const Value& v : stack_) tracer.mark(v);
+  for (const Timer& t : timers_) {
+    tracer.mark(t.function);
+    for (const Value& v : t.args) tracer.mark(v);
+  }
+  for (auto& [name, cb] : externalCallbacks_) {
+    tracer.mark(cb.first);
+    tracer.mark(cb.second);
+  }
+}
+
+std::size_t Vm::collectGarbage() {
+  if (depth_ > 0) return 0;
+  return heap_.collect([this](Tracer& t) { markRoots(t); });
+}
+
+void Vm::addRoot(Object* object) { hostRoots_.push_back(object); }
+
+void Vm::removeRoot(Object* object) {
+  auto it = std::find(hostRoots_.begin(), hostRoots_.end(), object);
+  if (it != hostRoots_.end()) hostRoots_.erase(it);
+}
+
+// ---- Display objects -------------------------------------------------------
+
+Object* Vm::objectForClip(ClipHost* clip) {
+  if (!clip) return nullptr;
+  auto it = clipObjects_.find(clip);
+  if (it != clipObjects_.end()) return it->second;
+  Object* o = heap_.make<Object>(ObjectKind::DisplayObject);
+  o->clip = clip;
+  const char16_t* cls = clip->type() == ClipType::Button      ? u"Button"
+                        : clip->type() == ClipType::TextField ? u"TextField"
+                                                              : u"MovieClip";
+  o->setProto(prototypeOf(cls));
+  clipObjects_[clip] = o;
+  return o;
+}
+
+void Vm::clipRemoved(ClipHost* clip) {
+  auto it = clipObjects_.find(clip);
+  if (it == clipObjects_.end()) return;
+  it->second->clip = nullptr;
+  clipObjects_.erase(it);
+}
+
+Object* Vm::registeredClass(std::u16string_view symbol) const {
+  auto it = registeredClasses_.find(std::u16string(symbol));
+  return it == registeredClasses_.end() ? nullptr : it->second;
+}
+
+void Vm::registerClass(std::u16string_view symbol, Object* cls) {
+  if (cls)
+    registeredClasses_[std::u16string(symbol)] = cls;
+  else
+    registeredClasses_.erase(std::u16string(symbol));
+}
+
+ClipHost* Vm::clipOf(const Value& v) const {
+  Object* o = v.asObject();
+  return o && o->kind() == ObjectKind::DisplayObject ? o->clip : nullptr;
+}
+
+Value Vm::getClipProperty(ClipHost* clip, ClipProperty property) {
+  if (property == ClipProperty::Target) return Value(targetPath(clip, true));
+  return clip->getProperty(property);
+}
+
+void Vm::setClipProperty(ClipHost* clip, ClipProperty property, const Value& value) {
+  switch (property) {
+    case ClipProperty::Name:
+    case ClipProperty::Quality:
+      clip->setProperty(property, Value(toString(value)));
+      return;
+    case ClipProperty::Visible:
+      clip->setProperty(property, Value(toBoolean(value)));
+      return;
+    case ClipProperty::Target:
+    case ClipProperty::CurrentFrame:
+    case ClipProperty::TotalFrames:
+    case ClipProperty::FramesLoaded:
+    case ClipProperty::DropTarget:
+    case ClipProperty::Url:
+    case ClipProperty::XMouse:
+    case ClipProperty::YMouse:
+    case ClipProperty::Count:
+      return;
+    default: {
+      // NaN and undefined leave a numeric display property unchanged.
+      double n = toNumber(value);
+      if (std::isnan(n) || value.isUndefined()) return;
+      clip->setProperty(property, Value(n));
+      return;
+    }
+  }
+}
+
+ClipHost* Vm::rootOf(ClipHost* clip) const {
+  ClipHost* cur = clip;
+  while (cur && cur->parent()) cur = cur->parent();
+  return cur;
+}
+
+std::u16string Vm::targetPath(ClipHost* clip, bool slashForm) {
+  std::vector<std::u16string> names;
+  ClipHost* cur = clip;
+  while (cur && cur->parent()) {
+    names.push_back(cur->name());
+    cur = cur->parent();
+  }
+  int level = cur ? cur->level() : 0;
+  std::u16string out;
+  if (slashForm) {
+    if (level != 0) out = u"_level" + numberToString(level);
+    if (names.empty()) return out.empty() ? u"/" : out;
+    for (auto it = names.rbegin(); it != names.rend(); ++it) out += u"/" + *it;
+    return out;
+  }
+  out = u"_level" + numberToString(level);
+  for (auto it = names.rbegin(); it != names.rend(); ++it) out += u"." + *it;
+  return out;
+}
+
+ClipHost* Vm::resolveTarget(ClipHost* base, std::u16string_view path) {
+  if (!base) return nullptr;
+  if (path.empty()) return base;
+  ClipHost* cur = base;
+  std::size_t i = 0;
+  if (path[0] == u'/') {
+    cur = rootOf(base);
+    i = 1;
+  }
+  while (i < path.size()) {
+    std::size_t j = i;
+    while (j < path.size() && path[j] != u'/' && path[j] != u'.') ++j;
+    // ".." between slashes climbs one clip.
+    if (j == i && path.compare(i, 2, u"..") == 0 &&
+        (i + 2 == path.size() || path[i + 2] == u'/')) {
+      cur = cur->parent();
+      if (!cur) return nullptr;
+      i += 3;
+      continue;
+    }
+    std::u16string_view segment = path.substr(i, j - i);
+    i = j + 1;
+    if (segment.empty()) continue;
+    std::u16string folded = foldCase(segment);
+    if (folded == u"_root") {
+      cur = rootOf(cur);
+    } else if (folded == u"_parent") {
+      cur = cur->parent();
+    } else if (folded == u"this") {
+      // stays
+    } else if (folded.size() > 6 && folded.compare(0, 6, u"_level") == 0 && display_) {
+      double n;
+      if (!arrayIndex(std::u16string_view(folded).substr(6), n)) return nullptr;
+      cur = display_->level(toClampedInt(n));
+    } else {
+      ClipHost* child = cur->childByName(segment, caseSensitive());
+      if (!child) {
+        // A variable of the clip may hold a clip reference.
+        Property* p = findOwn(objectForClip(cur), segment);
+        child = p && !p->isVirtual() ? clipOf(p->value) : nullptr;
+      }
+      cur = child;
+    }
+    if (!cur) return nullptr;
+  }
+  return cur;
+}
+
+}  // namespace avm1

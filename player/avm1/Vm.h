@@ -1,0 +1,230 @@
+#pragma once
+// The AVM1 machine: one per player. It owns the heap and the global object,
+// converts values by the rules of the running movie's version, reads and
+// writes properties (getters, setters, watchers, __resolve), calls functions
+// and runs action lists. Everything runs on one thread; a host callback may
+// re-enter the machine while a script is waiting for it.
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "player/avm1/DisplayHost.h"
+#include "player/avm1/Heap.h"
+#include "player/avm1/Object.h"
+#include "player/avm1/Value.h"
+#include "player/avm1/VmHost.h"
+
+namespace avm1 {
+
+// A value thrown by "throw" travelling to the nearest catch.
+struct ScriptThrow {
+  Value value;
+};
+
+// Ends the whole action list: a runaway script or a broken one.
+struct ScriptAbort {
+  std::string reason;
+};
+
+// Bounds on runaway scripts (the ScriptLimits tag sets them per movie).
+struct ScriptLimits {
+  int maxRecursion = 256;
+  double timeoutSeconds = 15;
+};
+
+struct Activation;
+
+class Vm {
+ public:
+  explicit Vm(VmHost& host, int rootSwfVersion = 8);
+  ~Vm();
+  Vm(const Vm&) = delete;
+  Vm& operator=(const Vm&) = delete;
+
+  VmHost& host() { return host_; }
+  void setDisplayHost(DisplayHost* display) { display_ = display; }
+  DisplayHost* displayHost() const { return display_; }
+  Heap& heap() { return heap_; }
+  Object* global() const { return global_; }
+  void setLimits(ScriptLimits limits) { limits_ = limits; }
+  const ScriptLimits& limits() const { return limits_; }
+  void seedRandom(std::uint32_t seed) { random_.seed(seed); }
+  std::mt19937& random() { return random_; }
+
+  // The SWF version of the code that is running (the root movie's when none).
+  int version() const;
+  bool caseSensitive() const { return version() >= 7; }
+
+  // ---- Entry points for the display side --------------------------------
+  // Runs a DoAction, DoInitAction, clip event or button action list with the
+  // clip as "this" and target. A throw that nothing catches and a runaway
+  // script end the list with a diagnostics line; nothing escapes.
+  void runActions(std::shared_ptr<const CodeBlock> code, ClipHost* clip);
+  void runActions(const std::vector<std::uint8_t>& bytes, int swfVersion, ClipHost* clip);
+  // Calls clip.<handler>(args) when it is a function (onEnterFrame, onPress...).
+  bool callHandler(ClipHost* clip, std::u16string_view handler, std::vector<Value> args = {});
+  // Calls a function value from the host; errors give undefined.
+  Value callFromHost(const Value& function, const Value& thisValue, std::vector<Value> args);
+  // Runs the intervals and timeouts due at host().timerMs().
+  void runTimers();
+  // Mark-and-sweep from the roots; only between frames (no script running).
+  std::size_t collectGarbage();
+  bool running() const { return depth_ > 0; }
+
+  // The script object of a clip, made on first use and kept while the clip
+  // lives; clipRemoved() lets it go.
+  Object* objectForClip(ClipHost* clip);
+  void clipRemoved(ClipHost* clip);
+  // The class registered for a library symbol (Object.registerClass).
+  Object* registeredClass(std::u16string_view symbol) const;
+  // A null class removes the registration.
+  void registerClass(std::u16string_view symbol, Object* cls);
+
+  // Extra roots the host holds (e.g. callbacks it keeps).
+  void addRoot(Object* object);
+  void removeRoot(Object* object);
+
+  // ---- Objects -----------------------------------------------------------
+  Object* newObject();
+  Object* newObject(Object* proto);
+  Object* newArray(const std::vector<Value>& elements = {});
+  Function* newNative(std::u16string_view name, NativeFn fn, Object* proto = nullptr);
+  Scope* newScope(ScopeKind kind, Object* object, Scope* parent);
+  // A constructor function with its prototype object wired both ways.
+  Function* newClass(std::u16string_view name, NativeFn call, NativeFn construct, Object* prototype);
+
+  Object* objectPrototype() const { return objectProto_; }
+  Object* functionPrototype() const { return functionProto_; }
+  Object* arrayPrototype() const { return arrayProto_; }
+  Object* prototypeOf(std::u16string_view className) const;
+  void setPrototype(std::u16string_view className, Object* proto);
+
+  // ---- Conversions -------------------------------------------------------
+  enum class Hint { None, Number, String };
+  Value toPrimitive(const Value& v, Hint hint = Hint::None);
+  double toNumber(const Value& v);
+  std::u16string toString(const Value& v);
+  bool toBoolean(const Value& v);
+  // Boxes primitives; undefined and null give nullptr.
+  Object* toObject(const Value& v);
+  std::int32_t toInt32(const Value& v);
+  std::u16string typeOf(const Value& v);
+  // ToInteger as the action does it.
+  double toInteger(const Value& v);
+
+  // ---- Properties --------------------------------------------------------
+  Value get(Object* object, std::u16string_view name);
+  // GetMember on any value (primitives read their prototype's members).
+  Value getMember(const Value& target, std::u16string_view name);
+  void set(Object* object, std::u16string_view name, const Value& value);
+  void setMember(const Value& target, std::u16string_view name, const Value& value);
+  // Own property, no setters, watchers or flags checks.
+  void define(Object* object, std::u16string_view name, const Value& value,
+              std::uint16_t flags = 0);
+  bool hasProperty(Object* object, std::u16string_view name);
+  bool hasOwnProperty(Object* object, std::u16string_view name);
+  bool remove(Object* object, std::u16string_view name);
+  // Property names a for-in loop visits, in the player's order.
+  std::vector<std::u16string> enumerate(Object* object);
+  // The own property (respecting version visibility) or nullptr.
+  Property* findOwn(Object* object, std::u16string_view name);
+
+  // ---- Calls -------------------------------------------------------------
+  Value call(const Value& function, const Value& thisValue, std::vector<Value> args);
+  Value callMethod(const Value& target, std::u16string_view name, std::vector<Value> args);
+  Value construct(const Value& constructor, std::vector<Value> args);
+  // Calls with "this" set as a function call on a method does.
+  Value callFunction(Function* f, Object* thisObject, std::vector<Value>& args,
+                     Object* superProto = nullptr);
+  bool instanceOf(const Value& v, Object* constructor);
+
+  // ---- Display objects ---------------------------------------------------
+  ClipHost* clipOf(const Value& v) const;
+  // "_level0.a.b" / "/a/b" for the clip.
+  std::u16string targetPath(ClipHost* clip, bool slashForm);
+  // Resolves a target ("/a/b", "_root.a", "a.b", "..") against a base clip.
+  ClipHost* resolveTarget(ClipHost* base, std::u16string_view path);
+  ClipHost* rootOf(ClipHost* clip) const;
+  // GetProperty / SetProperty by index, with the value converted to the
+  // property's type; read-only properties ignore writes.
+  Value getClipProperty(ClipHost* clip, ClipProperty property);
+  void setClipProperty(ClipHost* clip, ClipProperty property, const Value& value);
+
+  // ---- Diagnostics -------------------------------------------------------
+  void diagnostic(std::string_view line);
+  void traceLine(std::u16string_view line);
+
+  // Used by the interpreter.
+  Activation* activation() const { return current_; }
+  std::vector<Value>& stack() { return stack_; }
+  Value runFunctionBody(Function* f, Activation& act);
+  void enter(Activation& act);
+  void leave(Activation& act);
+  void checkTimeout();
+  // For host-facing entry points that catch an abort: writes the diagnostics
+  // line once and, inside a running script, makes the outer lists end too.
+  void reportAbort(const ScriptAbort& abort);
+  // Objects that must live while native code holds them across calls.
+  std::vector<Object*>& pinned() { return pinned_; }
+
+  struct Timer {
+    int id = 0;
+    Object* function = nullptr;  // the callback, or the object for a method
+    std::u16string method;       // non-empty for setInterval(obj, "name", ...)
+    std::vector<Value> args;
+    double intervalMs = 0;
+    double nextMs = 0;
+    bool repeat = true;
+  };
+  int addTimer(Timer timer);
+  void clearTimer(int id);
+
+  // ExternalInterface state, kept here so the collector sees it.
+  std::unordered_map<std::u16string, std::pair<Value, Value>>& externalCallbacks() {
+    return externalCallbacks_;
+  }
+
+ private:
+  void installGlobals();
+  void markRoots(Tracer& tracer);
+  Value getVirtual(Object* receiver, Property& p);
+
+  VmHost& host_;
+  DisplayHost* display_ = nullptr;
+  int rootVersion_;
+  Heap heap_;
+  ScriptLimits limits_;
+  std::mt19937 random_;
+
+  Object* global_ = nullptr;
+  Object* objectProto_ = nullptr;
+  Object* functionProto_ = nullptr;
+  Object* arrayProto_ = nullptr;
+  std::unordered_map<std::u16string, Object*> prototypes_;
+  std::unordered_map<std::u16string, Object*> registeredClasses_;
+  std::unordered_map<ClipHost*, Object*> clipObjects_;
+  std::vector<Object*> hostRoots_;
+  std::vector<Object*> pinned_;
+  std::unordered_map<std::u16string, std::pair<Value, Value>> externalCallbacks_;
+
+  std::vector<Value> stack_;
+  Activation* current_ = nullptr;
+  int depth_ = 0;
+  int nativeDepth_ = 0;
+  // Set when a nested list aborted; the outer lists end at their next action.
+  bool abortPending_ = false;
+  std::chrono::steady_clock::time_point listStart_;
+  std::uint64_t actionsSinceCheck_ = 0;
+
+  std::vector<Timer> timers_;
+  int nextTimerId_ = 1;
+
+  friend class Interpreter;
+};
+
+}  // namespace avm1

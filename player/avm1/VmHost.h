@@ -1,0 +1,43 @@
+#pragma once
+// What the script engine needs from the player around it: trace output, the
+// clocks, fscommand, and the ExternalInterface channel to the host.
+#include <string>
+#include <string_view>
+
+namespace avm1 {
+
+class VmHost {
+ public:
+  virtual ~VmHost() = default;
+
+  // One trace() call's text.
+  virtual void trace(std::u16string_view text) = 0;
+  // A diagnostics line (runaway script, uncaught throw...).
+  virtual void diagnostic(std::string_view line) = 0;
+  virtual void fscommand(std::u16string_view command, std::u16string_view args) {
+    (void)command;
+    (void)args;
+  }
+  virtual void getURL(std::u16string_view url, std::u16string_view target) {
+    (void)url;
+    (void)target;
+  }
+
+  // Milliseconds since the player started (getTimer, intervals).
+  virtual double timerMs() = 0;
+  // Wall-clock time in milliseconds since 1970 (UTC), for Date.
+  virtual double nowMs() = 0;
+  // Local time minus UTC in minutes, for Date.
+  virtual int timezoneOffsetMinutes() { return 0; }
+
+  // ExternalInterface: whether a host listens, and one request XML answered
+  // synchronously with the reply XML (empty for no reply). The host may call
+  // back into the engine before it returns.
+  virtual bool externalInterfaceAvailable() { return false; }
+  virtual std::u16string externalCall(std::u16string_view requestXml) {
+    (void)requestXml;
+    return {};
+  }
+};
+
+}  // namespace avm1

@@ -1,0 +1,1 @@
+class errs.NotFound extends Error { function NotFound(m) { super(m); } }

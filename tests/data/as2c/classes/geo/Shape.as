@@ -1,0 +1,4 @@
+interface geo.Shape {
+  function length():Number;
+  function describe():String;
+}

@@ -1,0 +1,32 @@
+// Arithmetic, comparison, bitwise and assignment operators.
+var a = 7, b = 2;
+trace(a + b); trace(a - b); trace(a * b); trace(a / b); trace(a % b);
+trace(-a); trace(+"3" + 1); trace("3" + 1); trace(1 + 2 + "x" + 1 + 2);
+trace(a < b); trace(a > b); trace(a <= 7); trace(a >= 8);
+trace(1 == "1"); trace(1 === "1"); trace(1 != "1"); trace(1 !== "1");
+trace(null == undefined); trace(null === undefined);
+trace(5 & 3); trace(5 | 3); trace(5 ^ 3); trace(~5);
+trace(1 << 4); trace(-16 >> 2); trace(-16 >>> 28);
+trace(!0); trace(!"a");
+var c = 10;
+c += 5; trace(c); c -= 3; trace(c); c *= 2; trace(c); c /= 4; trace(c);
+c %= 4; trace(c); c <<= 3; trace(c); c >>= 1; trace(c); c >>>= 1; trace(c);
+c &= 6; trace(c); c |= 9; trace(c); c ^= 3; trace(c);
+var i = 5;
+trace(i++); trace(i); trace(++i); trace(i--); trace(--i);
+var o = {n: 1, list: [10, 20]};
+o.n++; ++o.n; o.list[1] += 5; o["n"] *= 10;
+trace(o.n + " " + o.list[1]);
+trace(o.list[0]++ + " " + o.list[0]);
+var s = "abc"; s += "def"; trace(s);
+trace(a > b ? "bigger" : "smaller");
+trace((a, b, a + b));
+var calls = "";
+function mark(v) { calls += v; return v; }
+trace(mark(0) && mark(1)); trace(mark(2) || mark(3)); trace(mark(0) || mark(4));
+trace(calls);
+trace(1 / 0); trace(-1 / 0); trace(0 / 0); trace(0.1 + 0.2); trace(1e21); trace(123456789012);
+var x = y = 3; trace(x + y);
+trace(typeof a); trace(typeof "s"); trace(typeof undefinedThing); trace(typeof mark);
+trace(typeof null); trace(typeof {}); trace(typeof true);
+trace(void 0);

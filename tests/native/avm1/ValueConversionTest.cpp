@@ -1,0 +1,74 @@
+// Number printing and string-to-number reading, per SWF version.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "player/avm1/NumberFormat.h"
+#include "util/text/Utf8.h"
+
+using avm1::numberToString;
+using avm1::stringToNumber;
+
+TEST(NumberFormat, PrintsAsTheFlashPlayer) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double value;
+    const char* text;
+  } cases[] = {
+      {0.1 + 0.2, "0.3"},
+      {1.0 / 3, "0.333333333333333"},
+      {100, "100"},
+      {-2.5, "-2.5"},
+      {-0.0, "0"},
+      {999999999999999, "999999999999999"},
+      {1e15, "1e+15"},
+      {1234567890123456789.0, "1.23456789012346e+18"},
+      {1e21, "1e+21"},
+      {0.00001, "0.00001"},
+      {0.000001, "1e-6"},
+      {-1.5e-7, "-1.5e-7"},
+      {123.456e-3, "0.123456"},
+      {std::nan(""), "NaN"},
+      {inf, "Infinity"},
+      {-inf, "-Infinity"},
+      {4294967295.0, "4294967295"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(orv::text::utf16ToUtf8(numberToString(c.value)), c.text) << c.text;
+}
+
+TEST(NumberFormat, ReadsStringsByVersion) {
+  struct Case {
+    const char16_t* text;
+    int version;
+    double expected;  // NaN expected when isnan
+  } cases[] = {
+      {u"12", 5, 12},         {u"  12", 6, 12},        {u"1e3", 6, 1000},
+      {u"5.", 6, 5},          {u".5", 6, 0.5},         {u"-7", 7, -7},
+      {u"0x10", 6, 16},       {u"-0x10", 6, -16},      {u"0x10", 5, std::nan("")},
+      {u"010", 6, 8},         {u"019", 6, 19},         {u"010", 5, 10},
+      {u"", 5, std::nan("")}, {u"12 ", 7, std::nan("")}, {u"Infinity", 7, std::nan("")},
+      {u"150a", 4, 150},      {u"abc", 4, 0},          {u"150a", 5, std::nan("")},
+  };
+  for (const Case& c : cases) {
+    double got = stringToNumber(c.text, c.version);
+    if (std::isnan(c.expected))
+      EXPECT_TRUE(std::isnan(got)) << orv::text::utf16ToUtf8(c.text) << " v" << c.version;
+    else
+      EXPECT_EQ(got, c.expected) << orv::text::utf16ToUtf8(c.text) << " v" << c.version;
+  }
+}
+
+TEST(NumberFormat, ParsesIntegerPrefixesAndRadices) {
+  EXPECT_EQ(avm1::parseIntPrefix(u"0x1F", 0), 31);
+  EXPECT_EQ(avm1::parseIntPrefix(u"017", 0), 15);
+  EXPECT_EQ(avm1::parseIntPrefix(u"12px", 0), 12);
+  EXPECT_EQ(avm1::parseIntPrefix(u"zz", 36), 1295);
+  EXPECT_TRUE(std::isnan(avm1::parseIntPrefix(u"px", 0)));
+  EXPECT_EQ(avm1::parseFloatPrefix(u" 3.5e2xyz"), 350);
+  EXPECT_EQ(orv::text::utf16ToUtf8(avm1::numberToStringRadix(255, 16)), "ff");
+  EXPECT_EQ(orv::text::utf16ToUtf8(avm1::numberToStringRadix(-5, 2)), "-101");
+  EXPECT_EQ(avm1::toInt32(4294967295.0), -1);
+  EXPECT_EQ(avm1::toUint32(-1), 4294967295u);
+}
