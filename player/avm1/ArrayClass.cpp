@@ -125,10 +125,8 @@ Value construct(Vm& vm, Object*, std::vector<Value>& args) {
 }  // namespace
 
 void installArrayClass(Vm& vm) {
-  Object* proto = vm.newObject();
-  vm.setPrototype(u"Array", proto);
-  Function* ctor = vm.newClass(u"Array", construct, construct, proto);
-  vm.define(vm.global(), u"Array", static_cast<Object*>(ctor), propflags::DontEnum);
+  Function* ctor = defineClass(vm, u"Array", construct, construct);
+  Object* proto = vm.prototypeOf(u"Array");
   vm.define(ctor, u"CASEINSENSITIVE", Value(1.0), propflags::DontEnum | propflags::DontDelete);
   vm.define(ctor, u"DESCENDING", Value(2.0), propflags::DontEnum | propflags::DontDelete);
   vm.define(ctor, u"UNIQUESORT", Value(4.0), propflags::DontEnum | propflags::DontDelete);

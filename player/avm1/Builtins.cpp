@@ -10,11 +10,21 @@ Function* defineMethod(Vm& vm, Object* target, std::u16string_view name, NativeF
   return f;
 }
 
+Function* defineClass(Vm& vm, std::u16string_view name, NativeFn call, NativeFn construct,
+                      Object* proto) {
+  if (!proto) proto = vm.newObject();
+  vm.setPrototype(name, proto);
+  Function* ctor = vm.newClass(name, std::move(call), std::move(construct), proto);
+  vm.define(vm.global(), name, static_cast<Object*>(ctor), propflags::DontEnum);
+  return ctor;
+}
+
 void Vm::installGlobals() {
   // Object.prototype first: every other prototype descends from it.
   objectProto_ = heap_.make<Object>();
   functionProto_ = newObject(objectProto_);
-  global_ = newObject(objectProto_);
+  // _global has no prototype at all, as in the player.
+  global_ = heap_.make<Object>();
   setPrototype(u"Object", objectProto_);
   setPrototype(u"Function", functionProto_);
   installObjectClass(*this);

@@ -19,6 +19,12 @@ inline Value arg(const std::vector<Value>& args, std::size_t i) {
 // A hidden native method on an object.
 Function* defineMethod(Vm& vm, Object* target, std::u16string_view name, NativeFn fn);
 
+// A global class: its prototype (made fresh when none is given, descending
+// from Object.prototype) registered under the name, and the constructor
+// defined on _global. Returns the constructor; its "prototype" holds proto.
+Function* defineClass(Vm& vm, std::u16string_view name, NativeFn call, NativeFn construct,
+                      Object* proto = nullptr);
+
 void installObjectClass(Vm& vm);
 void installFunctionClass(Vm& vm);
 void installArrayClass(Vm& vm);

@@ -148,15 +148,13 @@ Value construct(Vm& vm, Object*, std::vector<Value>& args) {
 }  // namespace
 
 void installDateClass(Vm& vm) {
-  Object* proto = vm.newObject();
-  vm.setPrototype(u"Date", proto);
-  Function* ctor = vm.newClass(
-      u"Date",
+  Function* ctor = defineClass(
+      vm, u"Date",
       [](Vm& vm, Object*, std::vector<Value>&) -> Value {
         return Value(dateString(vm, std::floor(vm.host().nowMs())));
       },
-      construct, proto);
-  vm.define(vm.global(), u"Date", static_cast<Object*>(ctor), propflags::DontEnum);
+      construct);
+  Object* proto = vm.prototypeOf(u"Date");
   defineMethod(vm, ctor, u"UTC", [](Vm& vm, Object*, std::vector<Value>& args) {
     double p[7] = {0, 0, 1, 0, 0, 0, 0};
     for (std::size_t i = 0; i < args.size() && i < 7; ++i) p[i] = vm.toNumber(args[i]);

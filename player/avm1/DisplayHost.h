@@ -128,6 +128,9 @@ class DisplayHost {
   // The root clip of a level, or nullptr.
   virtual ClipHost* level(int number) = 0;
   virtual void loadMovieNum(std::u16string_view, int, std::u16string_view) {}
+  // Stage.width and Stage.height in pixels.
+  virtual double stageWidth() const { return 550; }
+  virtual double stageHeight() const { return 400; }
 };
 
 }  // namespace avm1

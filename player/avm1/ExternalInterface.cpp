@@ -14,6 +14,8 @@ namespace {
 // without end.
 constexpr int kMaxDepth = 64;
 
+}  // namespace
+
 std::u16string escapeXml(std::u16string_view text) {
   std::u16string out;
   for (char16_t c : text) {
@@ -29,7 +31,29 @@ std::u16string escapeXml(std::u16string_view text) {
   return out;
 }
 
-void encode(Vm& vm, const Value& v, std::u16string& out, int depth) {
+namespace {
+
+void encode(Vm& vm, const Value& v, std::u16string& out, int depth, bool asObject = false);
+
+// <array> with <property id="i"> for 0..length-1, read through the value's
+// own "length" and members (so a primitive gives undefined elements); the
+// arguments form writes the values bare, from index `first`.
+void encodeArray(Vm& vm, const Value& v, std::u16string& out, int depth,
+                 std::u16string_view tag, std::size_t first) {
+  out += u"<" + std::u16string(tag) + u">";
+  double n = v.isNullish() ? 0 : vm.toNumber(vm.getMember(v, u"length"));
+  if (std::isnan(n) || n < 0) n = 0;
+  bool bare = tag == u"arguments";
+  for (double i = static_cast<double>(first); i < n && i < 1e6; ++i) {
+    std::u16string key = numberToString(i);
+    if (!bare) out += u"<property id=\"" + key + u"\">";
+    encode(vm, vm.getMember(v, key), out, depth + 1);
+    if (!bare) out += u"</property>";
+  }
+  out += u"</" + std::u16string(tag) + u">";
+}
+
+void encode(Vm& vm, const Value& v, std::u16string& out, int depth, bool asObject) {
   switch (v.type()) {
     case ValueType::Undefined: out += u"<undefined/>"; return;
     case ValueType::Null: out += u"<null/>"; return;
@@ -43,16 +67,13 @@ void encode(Vm& vm, const Value& v, std::u16string& out, int depth) {
     out += u"<null/>";
     return;
   }
-  if (o->kind() == ObjectKind::Array) {
-    out += u"<array>";
-    double n = o->arrayLength;
-    for (double i = 0; i < n && i < 1e6; ++i) {
-      std::u16string key = numberToString(i);
-      out += u"<property id=\"" + key + u"\">";
-      encode(vm, vm.get(o, key), out, depth + 1);
-      out += u"</property>";
-    }
-    out += u"</array>";
+  // Anything that inherits from Array.prototype is written as an array.
+  bool isArray = false;
+  int chain = 0;
+  for (Object* p = o->proto(); p && chain < 256 && !isArray; p = p->proto(), ++chain)
+    isArray = p == vm.arrayPrototype();
+  if (isArray && !asObject) {
+    encodeArray(vm, v, out, depth, u"array", 0);
     return;
   }
   out += u"<object>";
@@ -62,6 +83,41 @@ void encode(Vm& vm, const Value& v, std::u16string& out, int depth) {
     out += u"</property>";
   }
   out += u"</object>";
+}
+
+std::u16string decodeEntities(std::u16string_view s) {
+  std::u16string out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != u'&') {
+      out += s[i];
+      continue;
+    }
+    std::size_t semi = s.find(u';', i);
+    if (semi == std::u16string_view::npos || semi - i > 10) {
+      out += s[i];
+      continue;
+    }
+    std::u16string_view entity = s.substr(i + 1, semi - i - 1);
+    char16_t c = 0;
+    if (entity == u"amp") c = u'&';
+    else if (entity == u"lt") c = u'<';
+    else if (entity == u"gt") c = u'>';
+    else if (entity == u"quot") c = u'"';
+    else if (entity == u"apos") c = u'\'';
+    else if (entity.size() > 1 && entity[0] == u'#') {
+      double code = entity[1] == u'x' || entity[1] == u'X'
+                        ? parseIntPrefix(entity.substr(2), 16)
+                        : parseIntPrefix(entity.substr(1), 10);
+      if (!std::isnan(code) && code > 0 && code < 0x10000) c = static_cast<char16_t>(code);
+    }
+    if (c == 0) {
+      out += s[i];
+      continue;
+    }
+    out += c;
+    i = semi;
+  }
+  return out;
 }
 
 // A reader for the small XML subset of the protocol.
@@ -206,41 +262,6 @@ class Reader {
     return std::u16string(text_.substr(start, pos_ - start));
   }
 
-  static std::u16string decodeEntities(std::u16string_view s) {
-    std::u16string out;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-      if (s[i] != u'&') {
-        out += s[i];
-        continue;
-      }
-      std::size_t semi = s.find(u';', i);
-      if (semi == std::u16string_view::npos || semi - i > 10) {
-        out += s[i];
-        continue;
-      }
-      std::u16string_view entity = s.substr(i + 1, semi - i - 1);
-      char16_t c = 0;
-      if (entity == u"amp") c = u'&';
-      else if (entity == u"lt") c = u'<';
-      else if (entity == u"gt") c = u'>';
-      else if (entity == u"quot") c = u'"';
-      else if (entity == u"apos") c = u'\'';
-      else if (entity.size() > 1 && entity[0] == u'#') {
-        double code = entity[1] == u'x' || entity[1] == u'X'
-                          ? parseIntPrefix(entity.substr(2), 16)
-                          : parseIntPrefix(entity.substr(1), 10);
-        if (!std::isnan(code) && code > 0 && code < 0x10000) c = static_cast<char16_t>(code);
-      }
-      if (c == 0) {
-        out += s[i];
-        continue;
-      }
-      out += c;
-      i = semi;
-    }
-    return out;
-  }
-
   Vm* vm_;
   std::u16string_view text_;
   std::size_t pos_ = 0;
@@ -279,11 +300,20 @@ Object* resolveHolder(Vm& vm, std::u16string_view path, std::u16string& last) {
 
 }  // namespace
 
-std::u16string encodeValue(Vm& vm, const Value& value) {
+std::u16string encodeValue(Vm& vm, const Value& value, bool asObject) {
   std::u16string out;
-  encode(vm, value, out, 0);
+  encode(vm, value, out, 0, asObject);
   return out;
 }
+
+std::u16string encodeArrayLike(Vm& vm, const Value& value, std::u16string_view tag,
+                               std::size_t first) {
+  std::u16string out;
+  encodeArray(vm, value, out, 0, tag, first);
+  return out;
+}
+
+std::u16string unescapeXml(std::u16string_view text) { return decodeEntities(text); }
 
 std::u16string encodeInvoke(Vm& vm, std::u16string_view name, const std::vector<Value>& args) {
   std::u16string out = u"<invoke name=\"" + escapeXml(name) + u"\" returntype=\"xml\"><arguments>";
@@ -399,6 +429,41 @@ void installExternalInterface(Vm& vm) {
     if (!fn || !fn->isFunction()) return Value(false);
     vm.externalCallbacks()[vm.toString(args[0])] = {args[1], args[2]};
     return Value(true);
+  });
+
+  // The player's own helpers, callable from script as it allows.
+  using external::encodeValue;
+  defineMethod(vm, ei, u"_toXML", [](Vm& vm, Object*, std::vector<Value>& args) {
+    return Value(encodeValue(vm, arg(args, 0)));
+  });
+  defineMethod(vm, ei, u"_arrayToXML", [](Vm& vm, Object*, std::vector<Value>& args) {
+    return Value(external::encodeArrayLike(vm, arg(args, 0), u"array", 0));
+  });
+  defineMethod(vm, ei, u"_argumentsToXML", [](Vm& vm, Object*, std::vector<Value>& args) {
+    // arguments[0] is the function name, which the arguments element leaves out.
+    return Value(external::encodeArrayLike(vm, arg(args, 0), u"arguments", 1));
+  });
+  defineMethod(vm, ei, u"_objectToXML", [](Vm& vm, Object*, std::vector<Value>& args) {
+    Object* o = arg(args, 0).asObject();
+    return Value(o ? encodeValue(vm, Value(o), true) : std::u16string(u"<object></object>"));
+  });
+  defineMethod(vm, ei, u"_escapeXML", [](Vm& vm, Object*, std::vector<Value>& args) {
+    return Value(external::escapeXml(vm.toString(arg(args, 0))));
+  });
+  defineMethod(vm, ei, u"_unescapeXML", [](Vm& vm, Object*, std::vector<Value>& args) {
+    return Value(external::unescapeXml(vm.toString(arg(args, 0))));
+  });
+  defineMethod(vm, ei, u"_jsQuoteString", [](Vm& vm, Object*, std::vector<Value>& args) {
+    // Only double quotes are escaped, backslashes stay; "" gives null.
+    if (args.empty()) return Value::null();
+    std::u16string text = vm.toString(args[0]);
+    if (text.empty()) return Value::null();
+    std::u16string out;
+    for (char16_t c : text) {
+      if (c == u'"') out += u'\\';
+      out += c;
+    }
+    return Value(out);
   });
 
   // flash.external.ExternalInterface

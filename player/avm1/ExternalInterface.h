@@ -20,8 +20,14 @@ class Vm;
 
 namespace external {
 
-// One value as its XML element.
-std::u16string encodeValue(Vm& vm, const Value& value);
+// One value as its XML element; asObject writes an array in the object form.
+std::u16string encodeValue(Vm& vm, const Value& value, bool asObject = false);
+// <array> or <arguments> of an array-like value's elements from `first`.
+std::u16string encodeArrayLike(Vm& vm, const Value& value, std::u16string_view tag,
+                               std::size_t first);
+// & < > " ' as entities, and back (also numeric entities).
+std::u16string escapeXml(std::u16string_view text);
+std::u16string unescapeXml(std::u16string_view text);
 // The request the player sends for ExternalInterface.call(name, args...).
 std::u16string encodeInvoke(Vm& vm, std::u16string_view name, const std::vector<Value>& args);
 // A reply element as a value; nullopt when the text is no value element.

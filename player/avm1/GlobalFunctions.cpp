@@ -65,16 +65,21 @@ std::u16string unescape(Vm& vm, const std::u16string& text) {
   };
   for (std::size_t i = 0; i < text.size(); ++i) {
     char16_t c = text[i];
-    if (c == u'%' && i + 2 < text.size() + 0 && hexDigit(text[i + 1]) >= 0 &&
-        hexDigit(text[i + 2]) >= 0) {
-      char b = static_cast<char>(hexDigit(text[i + 1]) * 16 + hexDigit(text[i + 2]));
-      if (b == 0) break;
-      bytes += b;
-      i += 2;
+    if (c == u'%') {
+      if (i + 2 < text.size() && hexDigit(text[i + 1]) >= 0 && hexDigit(text[i + 2]) >= 0) {
+        char b = static_cast<char>(hexDigit(text[i + 1]) * 16 + hexDigit(text[i + 2]));
+        if (b == 0) break;
+        bytes += b;
+        i += 2;
+        continue;
+      }
+      // A broken escape loses the "%" and the character after it, and the
+      // one after that too when the first was a hex digit.
+      i += (i + 1 < text.size() && hexDigit(text[i + 1]) >= 0) ? 2 : 1;
       continue;
     }
     flush();
-    out += c;
+    out += c == u'+' ? u' ' : c;
   }
   flush();
   return out;
@@ -113,14 +118,15 @@ void installGlobalFunctions(Vm& vm) {
     if (args.empty()) return Value();
     std::u16string text = vm.toString(args[0]);
     int radix = 0;
-    if (args.size() > 1 && !args[1].isUndefined()) {
+    if (args.size() > 1) {
+      // Any radix given, undefined included, must be 2 to 36.
       radix = vm.toInt32(args[1]);
       if (radix < 2 || radix > 36) return Value(kNaN);
     }
     return Value(parseIntPrefix(text, radix));
   });
   defineMethod(vm, g, u"parseFloat", [](Vm& vm, Object*, std::vector<Value>& args) {
-    if (args.empty()) return Value(kNaN);
+    if (args.empty()) return Value();
     return Value(parseFloatPrefix(vm.toString(args[0])));
   });
   defineMethod(vm, g, u"isNaN", [](Vm& vm, Object*, std::vector<Value>& args) {
@@ -168,8 +174,6 @@ void installGlobalFunctions(Vm& vm) {
 }
 
 void installErrorClass(Vm& vm) {
-  Object* proto = vm.newObject();
-  vm.setPrototype(u"Error", proto);
   auto make = [](Vm& vm, Object* self, std::vector<Value>& args) -> Value {
     Object* e = self && self->kind() != ObjectKind::DisplayObject && self != vm.global()
                     ? self
@@ -177,10 +181,10 @@ void installErrorClass(Vm& vm) {
     if (!args.empty() && !args[0].isUndefined()) vm.set(e, u"message", args[0]);
     return e;
   };
-  Function* ctor = vm.newClass(u"Error", make, nullptr, proto);
-  // "new Error(m)" builds through the prototype like a script class.
-  ctor->nativeConstruct = nullptr;
-  vm.define(vm.global(), u"Error", static_cast<Object*>(ctor), propflags::DontEnum);
+  // Without a native constructor, "new Error(m)" builds through the
+  // prototype like a script class.
+  defineClass(vm, u"Error", make, nullptr);
+  Object* proto = vm.prototypeOf(u"Error");
   vm.define(proto, u"name", Value(u"Error"), propflags::DontEnum);
   vm.define(proto, u"message", Value(u"Error"), propflags::DontEnum);
   defineMethod(vm, proto, u"toString", [](Vm& vm, Object* self, std::vector<Value>&) {

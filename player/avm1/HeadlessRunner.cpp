@@ -1,123 +1,44 @@
 #include "player/avm1/HeadlessRunner.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 
+#include "player/swf/MovieReader.h"
 #include "util/text/Utf8.h"
 
 namespace avm1 {
 
-namespace {
-
-constexpr int kTagShowFrame = 1;
-constexpr int kTagDoAction = 12;
-constexpr int kTagFrameLabel = 43;
-constexpr int kTagDoInitAction = 59;
-constexpr int kTagScriptLimits = 65;
-// A file may claim at most this much uncompressed data.
-constexpr std::uint32_t kMaxMovieBytes = 64u << 20;
-
-bool inflateBody(const std::uint8_t* data, std::size_t size, std::uint32_t expected,
-                 std::vector<std::uint8_t>& out) {
-  out.resize(expected);
-  z_stream z{};
-  if (inflateInit(&z) != Z_OK) return false;
-  z.next_in = const_cast<Bytef*>(data);
-  z.avail_in = static_cast<uInt>(size);
-  z.next_out = out.data();
-  z.avail_out = static_cast<uInt>(out.size());
-  int rc = inflate(&z, Z_FINISH);
-  std::size_t produced = out.size() - z.avail_out;
-  inflateEnd(&z);
-  out.resize(produced);
-  // A truncated stream still yields what it holds.
-  return rc == Z_STREAM_END || rc == Z_BUF_ERROR || rc == Z_OK;
-}
-
-}  // namespace
-
 bool readMovieScripts(const std::vector<std::uint8_t>& file, MovieScripts& out,
                       std::string* error) {
-  auto fail = [&](const char* message) {
-    if (error) *error = message;
+  orv::swf::ReadResult read = orv::swf::readMovie(file);
+  if (!read.ok()) {
+    if (error) *error = read.error;
     return false;
-  };
-  if (file.size() < 8) return fail("the file is too short for a SWF header");
-  bool compressed = file[0] == 'C';
-  if (!((file[0] == 'F' || file[0] == 'C') && file[1] == 'W' && file[2] == 'S'))
-    return fail("not an FWS or CWS movie");
-  out.swfVersion = file[3];
-  std::uint32_t length = file[4] | (file[5] << 8) | (file[6] << 16) |
-                         (static_cast<std::uint32_t>(file[7]) << 24);
-  std::vector<std::uint8_t> body;
-  if (compressed) {
-    if (length < 8 || length - 8 > kMaxMovieBytes) return fail("the movie's length is not plausible");
-    if (!inflateBody(file.data() + 8, file.size() - 8, length - 8, body))
-      return fail("the compressed movie does not inflate");
-  } else {
-    body.assign(file.begin() + 8, file.end());
   }
-  // The stage rectangle: 5-bit field size, four fields, byte-aligned.
-  if (body.empty()) return fail("the movie has no header");
-  int bits = body[0] >> 3;
-  std::size_t pos = (5 + 4 * static_cast<std::size_t>(bits) + 7) / 8;
-  if (pos + 4 > body.size()) return fail("the movie header is truncated");
-  out.frameRate = body[pos + 1] + body[pos] / 256.0;
-  out.frameCount = body[pos + 2] | (body[pos + 3] << 8);
-  pos += 4;
-
-  auto code = [&](std::size_t from, std::size_t to) {
+  const orv::swf::Movie& movie = *read.movie;
+  out.swfVersion = movie.header.version;
+  out.frameRate = movie.header.framesPerSecond();
+  out.frameCount = movie.header.frameCount;
+  out.frames.clear();
+  out.frames.emplace_back();
+  auto code = [&](const std::vector<std::uint8_t>& bytes) {
     auto block = std::make_shared<CodeBlock>();
-    block->bytes.assign(body.begin() + static_cast<std::ptrdiff_t>(from),
-                        body.begin() + static_cast<std::ptrdiff_t>(to));
+    block->bytes = bytes;
     block->swfVersion = out.swfVersion;
     return block;
   };
-  out.frames.clear();
-  out.frames.emplace_back();
-  while (pos + 2 <= body.size()) {
-    std::uint16_t header = body[pos] | (body[pos + 1] << 8);
-    pos += 2;
-    int type = header >> 6;
-    std::size_t size = header & 0x3F;
-    if (size == 0x3F) {
-      if (pos + 4 > body.size()) break;
-      size = body[pos] | (body[pos + 1] << 8) | (body[pos + 2] << 16) |
-             (static_cast<std::size_t>(body[pos + 3]) << 24);
-      pos += 4;
+  for (const orv::swf::Tag& tag : movie.tags) {
+    if (std::holds_alternative<orv::swf::ShowFrame>(tag.body)) {
+      out.frames.emplace_back();
+    } else if (auto* action = std::get_if<orv::swf::DoAction>(&tag.body)) {
+      out.frames.back().actions.push_back(code(action->actions));
+    } else if (auto* init = std::get_if<orv::swf::DoInitAction>(&tag.body)) {
+      out.frames.back().initActions.push_back(code(init->actions));
+    } else if (auto* label = std::get_if<orv::swf::FrameLabel>(&tag.body)) {
+      out.frames.back().label = label->name;
+    } else if (auto* limits = std::get_if<orv::swf::ScriptLimits>(&tag.body)) {
+      out.maxRecursion = limits->maxRecursionDepth;
+      out.timeoutSeconds = limits->scriptTimeoutSeconds;
     }
-    if (size > body.size() - pos) size = body.size() - pos;  // a tag past the end is cut
-    std::size_t end = pos + size;
-    if (type == 0) break;
-    switch (type) {
-      case kTagShowFrame:
-        out.frames.emplace_back();
-        break;
-      case kTagDoAction:
-        out.frames.back().actions.push_back(code(pos, end));
-        break;
-      case kTagDoInitAction:
-        if (size >= 2) out.frames.back().initActions.push_back(code(pos + 2, end));
-        break;
-      case kTagFrameLabel: {
-        std::size_t z = pos;
-        while (z < end && body[z] != 0) ++z;
-        std::string raw(body.begin() + static_cast<std::ptrdiff_t>(pos),
-                        body.begin() + static_cast<std::ptrdiff_t>(z));
-        out.frames.back().label = orv::text::utf8ToUtf16(raw);
-        break;
-      }
-      case kTagScriptLimits:
-        if (size >= 4) {
-          out.maxRecursion = body[pos] | (body[pos + 1] << 8);
-          out.timeoutSeconds = body[pos + 2] | (body[pos + 3] << 8);
-        }
-        break;
-      default:
-        break;
-    }
-    pos = end;
   }
   // The list after the last ShowFrame holds no frame of its own.
   if (out.frames.size() > 1 && out.frames.back().actions.empty() &&

@@ -41,7 +41,7 @@ struct MovieScripts {
   int timeoutSeconds = 0;
 };
 
-// Reads FWS and CWS files; false with a message for anything else.
+// Reads a movie with the SWF reader; false with its message when it fails.
 bool readMovieScripts(const std::vector<std::uint8_t>& file, MovieScripts& out,
                       std::string* error);
 

@@ -157,12 +157,16 @@ ClipHost* Interpreter::targetClip() const {
   return act_.target ? act_.target->clip : nullptr;
 }
 
-Value Interpreter::lookup(std::u16string_view name) {
+Value Interpreter::lookup(std::u16string_view name, Object** holder) {
   bool cs = vm_.caseSensitive();
   if (equalsName(name, u"this", cs)) return act_.thisObject ? Value(act_.thisObject) : Value();
   if (act_.version >= 6 && equalsName(name, u"_global", cs)) return vm_.global();
   for (Scope* s = act_.scope; s; s = s->parent) {
-    if (s->object && vm_.hasProperty(s->object, name)) return vm_.get(s->object, name);
+    if (s->object && vm_.hasProperty(s->object, name)) {
+      if (holder && (s->kind == ScopeKind::With || s->kind == ScopeKind::Target))
+        *holder = s->object;
+      return vm_.get(s->object, name);
+    }
   }
   if (equalsName(name, u"super", cs) && act_.isFunction) return makeSuper();
   std::u16string folded = foldCase(name);
@@ -176,30 +180,44 @@ Value Interpreter::lookup(std::u16string_view name) {
   return Value();
 }
 
-Object* Interpreter::resolvePathObject(std::u16string_view path) {
+Object* Interpreter::resolvePathObject(std::u16string_view path, std::u16string_view finalName) {
   if (path.empty()) return act_.target;
   if (path.find(u'/') != std::u16string_view::npos) {
     ClipHost* clip = vm_.resolveTarget(targetClip(), path);
     return clip ? vm_.objectForClip(clip) : nullptr;
   }
-  // Dotted: the first name through the scope chain, the rest as members.
-  std::size_t i = 0;
-  Value cur;
-  bool first = true;
-  while (i <= path.size()) {
+  // Dotted: tried from each scope object in turn, innermost first, until
+  // every name of the path leads to an object.
+  std::vector<std::u16string_view> segments;
+  for (std::size_t i = 0; i <= path.size();) {
     std::size_t j = path.find(u'.', i);
     if (j == std::u16string_view::npos) j = path.size();
-    std::u16string_view segment = path.substr(i, j - i);
-    if (first) {
-      cur = lookup(segment);
-      first = false;
-    } else {
-      cur = vm_.getMember(cur, segment);
-    }
-    if (!cur.isObject()) return nullptr;
+    segments.push_back(path.substr(i, j - i));
     i = j + 1;
   }
-  return cur.asObject();
+  // With a final name, the holder must also have it for the scope to count.
+  auto walk = [&](Value cur, std::size_t from) -> Object* {
+    for (std::size_t k = from; k < segments.size(); ++k) {
+      Object* o = cur.asObject();
+      if (!o) return nullptr;
+      cur = vm_.get(o, segments[k]);
+    }
+    Object* holder = cur.asObject();
+    if (holder && !finalName.empty() && !vm_.hasProperty(holder, finalName)) return nullptr;
+    return holder;
+  };
+  bool cs = vm_.caseSensitive();
+  if (equalsName(segments[0], u"this", cs) || equalsName(segments[0], u"_global", cs))
+    return walk(lookup(segments[0]), 1);
+  for (Scope* s = act_.scope; s; s = s->parent) {
+    if (!s->object || !vm_.hasProperty(s->object, segments[0])) continue;
+    if (Object* found = walk(vm_.get(s->object, segments[0]), 1)) return found;
+  }
+  Object* fallback = walk(lookup(segments[0]), 1);
+  if (fallback || finalName.empty()) return fallback;
+  // No scope has the whole path: the first one that reaches a holder.
+  finalName = {};
+  return walk(lookup(segments[0]), 1);
 }
 
 Value Interpreter::getVariable(std::u16string_view name) {
@@ -211,7 +229,7 @@ Value Interpreter::getVariable(std::u16string_view name) {
     ClipHost* clip = vm_.resolveTarget(targetClip(), name);
     return clip ? Value(vm_.objectForClip(clip)) : Value();
   }
-  Object* holder = resolvePathObject(name.substr(0, split));
+  Object* holder = resolvePathObject(name.substr(0, split), name.substr(split + 1));
   if (!holder) {
     // "a.b" where "a" is no object: a plain variable may carry the dot.
     return split == 0 ? lookup(name.substr(1)) : Value();
@@ -271,7 +289,18 @@ void Interpreter::setTarget(Object* target) {
     return;
   }
   act_.target = target;
-  act_.scope = vm_.newScope(ScopeKind::Target, target, act_.baseScope);
+  // The new target takes the place of the timeline in the chain, so names
+  // the old timeline holds are no longer found.
+  std::vector<Scope*> above;
+  Scope* s = act_.baseScope;
+  while (s && s->kind != ScopeKind::Target) {
+    above.push_back(s);
+    s = s->parent;
+  }
+  Scope* rebuilt = vm_.newScope(ScopeKind::Target, target, s ? s->parent : nullptr);
+  for (auto it = above.rbegin(); it != above.rend(); ++it)
+    rebuilt = vm_.newScope((*it)->kind, (*it)->object, rebuilt);
+  act_.scope = rebuilt;
 }
 
 // ---- Operators -------------------------------------------------------------
@@ -287,8 +316,15 @@ Value Interpreter::less2(const Value& a, const Value& b) {
   Value pa = vm_.toPrimitive(a, Vm::Hint::Number);
   Value pb = vm_.toPrimitive(b, Vm::Hint::Number);
   if (pa.isString() && pb.isString()) return Value(pa.asString() < pb.asString());
-  double x = vm_.toNumber(pa);
-  double y = vm_.toNumber(pb);
+  // An object without a primitive value compares as 0, a clip as NaN.
+  auto number = [&](const Value& p) {
+    if (!p.isObject()) return vm_.toNumber(p);
+    return p.asObject()->kind() == ObjectKind::DisplayObject
+               ? std::numeric_limits<double>::quiet_NaN()
+               : 0.0;
+  };
+  double x = number(pa);
+  double y = number(pb);
   if (std::isnan(x) || std::isnan(y)) return Value();
   return Value(x < y);
 }
@@ -311,9 +347,26 @@ bool Interpreter::strictEquals(const Value& a, const Value& b) {
   return false;
 }
 
+bool Interpreter::numbersEqual(double a, double b) const {
+  // Movies before SWF 7 see NaN equal to itself.
+  if (act_.version < 7 && std::isnan(a) && std::isnan(b)) return true;
+  return a == b;
+}
+
 bool Interpreter::equals2(const Value& a, const Value& b) {
+  if (a.isNumber() && b.isNumber()) return numbersEqual(a.asNumber(), b.asNumber());
+  if (act_.version < 6 && a.isObject() && b.isObject() && a.asObject() != b.asObject()) {
+    // SWF 5 compares two objects by what their valueOf methods give.
+    Value pa = vm_.toPrimitive(a, Vm::Hint::Number);
+    Value pb = vm_.toPrimitive(b, Vm::Hint::Number);
+    if (pa.isObject() || pb.isObject()) return false;
+    return equals2(pa, pb);
+  }
   if (a.type() == b.type()) return strictEquals(a, b);
   if (a.isNullish() && b.isNullish()) return true;
+  // An object equals undefined and null when it has no primitive value.
+  if (a.isNullish() && b.isObject()) return vm_.toPrimitive(b).isNullish();
+  if (b.isNullish() && a.isObject()) return vm_.toPrimitive(a).isNullish();
   if (a.isNullish() || b.isNullish()) return false;
   if (a.isNumber() && b.isString()) return a.asNumber() == vm_.toNumber(b);
   if (a.isString() && b.isNumber()) return vm_.toNumber(a) == b.asNumber();
@@ -660,7 +713,11 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
         Value bv = pop();
         double a = vm_.toNumber(pop());
         double b = vm_.toNumber(bv);
-        push(Value(a / b));
+        // SWF 4 timelines answer a division by zero with an error text.
+        if (b == 0 && act_.version < 5)
+          push(Value(u"#ERROR#"));
+        else
+          push(Value(a / b));
         break;
       }
       case ActionCode::Modulo: {
@@ -1002,9 +1059,12 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
       case ActionCode::CallFunction: {
         std::u16string name = vm_.toString(pop());
         std::vector<Value> args = popArgs();
-        Value fn = getVariable(name);
+        // A function found on a with object or a timeline runs with that
+        // object as "this".
+        Object* holder = nullptr;
+        Value fn = isPathName(name) ? getVariable(name) : lookup(name, &holder);
         Object* f = fn.asObject();
-        push(f && f->isFunction() ? vm_.callFunction(static_cast<Function*>(f), nullptr, args)
+        push(f && f->isFunction() ? vm_.callFunction(static_cast<Function*>(f), holder, args)
                                   : Value());
         break;
       }
@@ -1023,9 +1083,14 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
       }
       case ActionCode::InitObject: {
         double n = vm_.toNumber(pop());
-        Object* o = vm_.newObject();
         std::size_t count = n > 0 && !std::isnan(n) ? static_cast<std::size_t>(std::min(n, 1e9)) : 0;
-        for (std::size_t i = 0; i < count && !vm_.stack().empty(); ++i) {
+        if (count * 2 > vm_.stack().size()) {
+          // More pairs than the stack holds: nothing is taken, undefined results.
+          push(Value());
+          break;
+        }
+        Object* o = vm_.newObject();
+        for (std::size_t i = 0; i < count; ++i) {
           Value value = pop();
           std::u16string name = vm_.toString(pop());
           vm_.set(o, name, value);

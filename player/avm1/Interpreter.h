@@ -50,8 +50,11 @@ class Interpreter {
   void setVariable(std::u16string_view name, const Value& value);
   void defineLocal(std::u16string_view name, const Value& value);
   bool deleteVariable(std::u16string_view name);
-  Value lookup(std::u16string_view name);
-  Object* resolvePathObject(std::u16string_view path);
+  // Through the scope chain; holder receives the with or timeline object
+  // the name was found on.
+  Value lookup(std::u16string_view name, Object** holder = nullptr);
+  // The object a path names; with finalName, preferably one that has it.
+  Object* resolvePathObject(std::u16string_view path, std::u16string_view finalName = {});
   ClipHost* targetClip() const;
   ClipHost* clipFromValue(const Value& v);
   void setTarget(Object* target);
@@ -61,6 +64,7 @@ class Interpreter {
   Value add2(const Value& a, const Value& b);
   Value less2(const Value& a, const Value& b);
   bool equals2(const Value& a, const Value& b);
+  bool numbersEqual(double a, double b) const;
   static bool strictEquals(const Value& a, const Value& b);
 
   // Calls.

@@ -44,12 +44,9 @@ double alpha(Vm& vm, const Value& v) { return v.isUndefined() ? 100.0 : vm.toNum
 }  // namespace
 
 void installMovieClipClass(Vm& vm) {
-  Object* proto = vm.newObject();
-  vm.setPrototype(u"MovieClip", proto);
-  Function* ctor = vm.newClass(
-      u"MovieClip", [](Vm&, Object*, std::vector<Value>&) -> Value { return Value(); }, nullptr,
-      proto);
-  vm.define(vm.global(), u"MovieClip", static_cast<Object*>(ctor), propflags::DontEnum);
+  defineClass(
+      vm, u"MovieClip", [](Vm&, Object*, std::vector<Value>&) -> Value { return Value(); }, nullptr);
+  Object* proto = vm.prototypeOf(u"MovieClip");
 
   clipMethod(vm, proto, u"play", [](Vm&, ClipHost* c, std::vector<Value>&) { c->play(); return Value(); });
   clipMethod(vm, proto, u"stop", [](Vm&, ClipHost* c, std::vector<Value>&) { c->stop(); return Value(); });
@@ -164,19 +161,11 @@ void installMovieClipClass(Vm& vm) {
     return Value();
   });
 
-  Object* buttonProto = vm.newObject();
-  vm.setPrototype(u"Button", buttonProto);
-  Function* button = vm.newClass(
-      u"Button", [](Vm&, Object*, std::vector<Value>&) -> Value { return Value(); }, nullptr,
-      buttonProto);
-  vm.define(vm.global(), u"Button", static_cast<Object*>(button), propflags::DontEnum);
-
-  Object* textProto = vm.newObject();
-  vm.setPrototype(u"TextField", textProto);
-  Function* text = vm.newClass(
-      u"TextField", [](Vm&, Object*, std::vector<Value>&) -> Value { return Value(); }, nullptr,
-      textProto);
-  vm.define(vm.global(), u"TextField", static_cast<Object*>(text), propflags::DontEnum);
+  // Script cannot make clips, buttons or text fields with "new".
+  auto nothing = [](Vm&, Object*, std::vector<Value>&) -> Value { return Value(); };
+  defineClass(vm, u"Button", nothing, nullptr);
+  defineClass(vm, u"TextField", nothing, nullptr);
+  Object* textProto = vm.prototypeOf(u"TextField");
   Function* getText = vm.newNative(u"text", [](Vm&, Object* self, std::vector<Value>&) {
     ClipHost* c = clipOf(self);
     return c ? Value(c->text()) : Value();

@@ -23,18 +23,15 @@ double selfNumber(Vm& vm, Object* self) {
 void installNumberAndBoolean(Vm& vm) {
   const std::uint16_t constant = propflags::DontEnum | propflags::DontDelete | propflags::ReadOnly;
 
-  Object* numberProto = vm.newObject();
-  vm.setPrototype(u"Number", numberProto);
-  Function* number = vm.newClass(
-      u"Number",
+  Function* number = defineClass(
+      vm, u"Number",
       [](Vm& vm, Object*, std::vector<Value>& args) -> Value {
         return Value(args.empty() ? 0.0 : vm.toNumber(args[0]));
       },
       [](Vm& vm, Object*, std::vector<Value>& args) -> Value {
         return wrap(vm, Value(args.empty() ? 0.0 : vm.toNumber(args[0])));
-      },
-      numberProto);
-  vm.define(vm.global(), u"Number", static_cast<Object*>(number), propflags::DontEnum);
+      });
+  Object* numberProto = vm.prototypeOf(u"Number");
   vm.define(number, u"MAX_VALUE", Value(std::numeric_limits<double>::max()), constant);
   vm.define(number, u"MIN_VALUE", Value(std::numeric_limits<double>::denorm_min()), constant);
   vm.define(number, u"NaN", Value(std::numeric_limits<double>::quiet_NaN()), constant);
@@ -49,18 +46,15 @@ void installNumberAndBoolean(Vm& vm) {
     return Value(selfNumber(vm, self));
   });
 
-  Object* booleanProto = vm.newObject();
-  vm.setPrototype(u"Boolean", booleanProto);
-  Function* boolean = vm.newClass(
-      u"Boolean",
+  defineClass(
+      vm, u"Boolean",
       [](Vm& vm, Object*, std::vector<Value>& args) -> Value {
         return Value(!args.empty() && vm.toBoolean(args[0]));
       },
       [](Vm& vm, Object*, std::vector<Value>& args) -> Value {
         return wrap(vm, Value(!args.empty() && vm.toBoolean(args[0])));
-      },
-      booleanProto);
-  vm.define(vm.global(), u"Boolean", static_cast<Object*>(boolean), propflags::DontEnum);
+      });
+  Object* booleanProto = vm.prototypeOf(u"Boolean");
   auto selfBool = [](Object* self) {
     return self && self->kind() == ObjectKind::Boolean && self->primitive.asBoolean();
   };

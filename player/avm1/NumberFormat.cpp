@@ -183,27 +183,42 @@ double parseFloatPrefix(std::u16string_view text) {
 
 double parseIntPrefix(std::u16string_view text, int radix) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
+  bool given = radix != 0;
+  if (given && (radix < 2 || radix > 36)) return nan;
+  auto hexPrefix = [&](std::size_t at) {
+    return at + 1 < text.size() && text[at] == u'0' && (text[at + 1] == u'x' || text[at + 1] == u'X');
+  };
   std::size_t i = 0;
-  while (i < text.size() && isSpace(text[i])) ++i;
   bool negative = false;
-  if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) {
-    negative = text[i] == u'-';
-    ++i;
-  }
-  if (radix == 0) {
-    if (i + 1 < text.size() && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X')) {
-      radix = 16;
-      i += 2;
-    } else if (i + 1 < text.size() && text[i] == u'0' && isDigit(text[i + 1])) {
-      radix = 8;  // a leading zero means octal here, as in the player
-    } else {
-      radix = 10;
+  if (hexPrefix(0)) {
+    // "0x" counts only at the very start; a sign may follow it, after spaces.
+    if (!given) radix = 16;
+    i = 2;
+    while (i < text.size() && isSpace(text[i])) ++i;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
+  } else {
+    while (i < text.size() && isSpace(text[i])) ++i;
+    bool atStart = i == 0;
+    bool signed_ = false;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) {
+      negative = text[i++] == u'-';
+      signed_ = true;
     }
-  } else if (radix == 16 && i + 1 < text.size() && text[i] == u'0' &&
-             (text[i + 1] == u'x' || text[i + 1] == u'X')) {
-    i += 2;
+    if (signed_ && atStart && hexPrefix(i)) {
+      // "-0x..." at the very start: the player drops the sign and the zero
+      // and reads on from the "x" with a given radix; NaN without one.
+      if (!given) return nan;
+      negative = false;
+      i += 1;
+    } else if (!given) {
+      // A leading zero at the start makes the number octal when every digit
+      // is octal; white space in front keeps it decimal.
+      bool octal = atStart && i + 1 < text.size() && text[i] == u'0';
+      for (std::size_t j = i; octal && j < text.size(); ++j)
+        octal = text[j] >= u'0' && text[j] <= u'7';
+      radix = octal ? 8 : 10;
+    }
   }
-  if (radix < 2 || radix > 36) return nan;
   double value = 0;
   std::size_t start = i;
   for (; i < text.size(); ++i) {

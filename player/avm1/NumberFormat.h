@@ -23,7 +23,9 @@ double stringToNumber(std::u16string_view text, int swfVersion);
 // parseFloat: the longest leading decimal number, NaN when there is none.
 double parseFloatPrefix(std::u16string_view text);
 
-// parseInt(text, radix) with radix 0 meaning "choose from the prefix".
+// parseInt(text, radix) with the player's prefix rules; radix 0 means none
+// was given ("0x" at the start is hexadecimal, all-octal digits after a
+// leading zero octal).
 double parseIntPrefix(std::u16string_view text, int radix);
 
 // ToInt32 / ToUint32 as the bitwise operators use them.

@@ -14,8 +14,8 @@ Value objectToString(Vm&, Object* self, std::vector<Value>&) {
   return Value(u"[object Object]");
 }
 
-// ASSetPropFlags(object, names, set, clear): names are null (all), a
-// comma-separated string or an array.
+// ASSetPropFlags(object, names, set, clear): names are null (all), an
+// array, or anything else read as a comma-separated string.
 Value setPropFlags(Vm& vm, Object*, std::vector<Value>& args) {
   Object* target = arg(args, 0).asObject();
   if (!target) return Value();
@@ -29,7 +29,7 @@ Value setPropFlags(Vm& vm, Object*, std::vector<Value>& args) {
     return Value();
   }
   std::vector<std::u16string> list;
-  if (Object* a = names.asObject()) {
+  if (Object* a = names.asObject(); a && a->kind() == ObjectKind::Array) {
     int n = toClampedInt(vm.toNumber(vm.get(a, u"length")));
     for (int i = 0; i < n && i < 100000; ++i)
       list.push_back(vm.toString(vm.get(a, numberToString(static_cast<double>(i)))));

@@ -1,10 +1,12 @@
 #include "player/avm1/PropertyMap.h"
 
+#include "player/avm1/CaseMapping.h"
+
 namespace avm1 {
 
 bool visibleToVersion(std::uint16_t flags, int swfVersion) {
-  if ((flags & propflags::Version5) && swfVersion < 5) return false;
   if ((flags & propflags::Version6) && swfVersion < 6) return false;
+  if ((flags & propflags::HiddenFromSwf6) && swfVersion == 6) return false;
   if ((flags & propflags::Version7) && swfVersion < 7) return false;
   if ((flags & propflags::Version8) && swfVersion < 8) return false;
   if ((flags & propflags::Version9) && swfVersion < 9) return false;
@@ -14,12 +16,7 @@ bool visibleToVersion(std::uint16_t flags, int swfVersion) {
 
 std::u16string foldCase(std::u16string_view text) {
   std::u16string out(text);
-  for (char16_t& c : out) {
-    if (c >= u'A' && c <= u'Z')
-      c = static_cast<char16_t>(c + 32);
-    else if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
-      c = static_cast<char16_t>(c + 32);
-  }
+  for (char16_t& c : out) c = lowerCase(c);
   return out;
 }
 

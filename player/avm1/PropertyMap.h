@@ -18,9 +18,10 @@ namespace propflags {
 constexpr std::uint16_t DontEnum = 0x01;
 constexpr std::uint16_t DontDelete = 0x02;
 constexpr std::uint16_t ReadOnly = 0x04;
-// Visible only to movies of at least this version (ASSetPropFlags bits).
-constexpr std::uint16_t Version5 = 0x80;
-constexpr std::uint16_t Version6 = 0x100;
+// Visible only to movies of at least this version (ASSetPropFlags bits);
+// HiddenFromSwf6 hides a property from SWF 6 movies alone.
+constexpr std::uint16_t Version6 = 0x80;
+constexpr std::uint16_t HiddenFromSwf6 = 0x100;
 constexpr std::uint16_t Version7 = 0x400;
 constexpr std::uint16_t Version8 = 0x1000;
 constexpr std::uint16_t Version9 = 0x2000;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "player/avm1/Builtins.h"
+#include "player/avm1/CaseMapping.h"
 #include "player/avm1/NumberFormat.h"
 #include "player/avm1/Vm.h"
 
@@ -17,19 +18,10 @@ std::u16string selfString(Vm& vm, Object* self) {
   return vm.toString(Value(self));
 }
 
-char16_t upper(char16_t c) {
-  if (c >= u'a' && c <= u'z') return static_cast<char16_t>(c - 32);
-  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<char16_t>(c - 32);
-  return c;
-}
-
-char16_t lower(char16_t c) {
-  if (c >= u'A' && c <= u'Z') return static_cast<char16_t>(c + 32);
-  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<char16_t>(c + 32);
-  return c;
-}
-
 double clampIndex(double i, double size) { return std::clamp(i, 0.0, size); }
+
+// Positions and counts wrap to 32 bits, as the player converts them.
+double intArg(Vm& vm, const Value& v) { return static_cast<double>(vm.toInt32(v)); }
 
 Value makeWrapper(Vm& vm, const std::u16string& text) {
   Object* o = vm.toObject(Value(text));
@@ -39,24 +31,22 @@ Value makeWrapper(Vm& vm, const std::u16string& text) {
 }  // namespace
 
 void installStringClass(Vm& vm) {
-  Object* proto = vm.newObject();
-  vm.setPrototype(u"String", proto);
-  Function* ctor = vm.newClass(
-      u"String",
+  Function* ctor = defineClass(
+      vm, u"String",
       [](Vm& vm, Object*, std::vector<Value>& args) -> Value {
         return args.empty() ? Value(u"") : Value(vm.toString(args[0]));
       },
       [](Vm& vm, Object*, std::vector<Value>& args) -> Value {
         return makeWrapper(vm, args.empty() ? std::u16string() : vm.toString(args[0]));
-      },
-      proto);
-  vm.define(vm.global(), u"String", static_cast<Object*>(ctor), propflags::DontEnum);
+      });
+  Object* proto = vm.prototypeOf(u"String");
 
   defineMethod(vm, ctor, u"fromCharCode", [](Vm& vm, Object*, std::vector<Value>& args) {
     std::u16string out;
     for (const Value& v : args) {
       auto c = static_cast<char16_t>(toUint32(vm.toNumber(v)) & 0xFFFF);
-      if (c != 0) out.push_back(c);
+      if (c == 0) break;  // the text ends at a NUL
+      out.push_back(c);
     }
     return Value(out);
   });
@@ -67,30 +57,33 @@ void installStringClass(Vm& vm) {
   defineMethod(vm, proto, u"valueOf", primitive);
   defineMethod(vm, proto, u"charAt", [](Vm& vm, Object* self, std::vector<Value>& args) {
     std::u16string s = selfString(vm, self);
-    double i = vm.toInteger(arg(args, 0));
+    double i = intArg(vm, arg(args, 0));
     if (i < 0 || i >= static_cast<double>(s.size())) return Value(u"");
     return Value(std::u16string(1, s[static_cast<std::size_t>(i)]));
   });
   defineMethod(vm, proto, u"charCodeAt", [](Vm& vm, Object* self, std::vector<Value>& args) {
     std::u16string s = selfString(vm, self);
-    double i = vm.toInteger(arg(args, 0));
+    double i = intArg(vm, arg(args, 0));
     if (i < 0 || i >= static_cast<double>(s.size()))
       return Value(std::numeric_limits<double>::quiet_NaN());
     return Value(static_cast<double>(s[static_cast<std::size_t>(i)]));
   });
   defineMethod(vm, proto, u"indexOf", [](Vm& vm, Object* self, std::vector<Value>& args) {
+    if (args.empty()) return Value();
     std::u16string s = selfString(vm, self);
     std::u16string needle = vm.toString(arg(args, 0));
-    double from = clampIndex(vm.toInteger(arg(args, 1)), static_cast<double>(s.size()));
+    double from = std::max(0.0, intArg(vm, arg(args, 1)));
+    if (from > static_cast<double>(s.size())) return Value(-1.0);
     std::size_t at = s.find(needle, static_cast<std::size_t>(from));
     return Value(at == std::u16string::npos ? -1.0 : static_cast<double>(at));
   });
   defineMethod(vm, proto, u"lastIndexOf", [](Vm& vm, Object* self, std::vector<Value>& args) {
+    if (args.empty()) return Value();
     std::u16string s = selfString(vm, self);
     std::u16string needle = vm.toString(arg(args, 0));
     std::size_t from = std::u16string::npos;
     if (!arg(args, 1).isUndefined()) {
-      double f = vm.toInteger(args[1]);
+      double f = intArg(vm, args[1]);
       if (f < 0) return Value(-1.0);
       from = static_cast<std::size_t>(std::min(f, static_cast<double>(s.size())));
     }
@@ -98,12 +91,13 @@ void installStringClass(Vm& vm) {
     return Value(at == std::u16string::npos ? -1.0 : static_cast<double>(at));
   });
   defineMethod(vm, proto, u"substr", [](Vm& vm, Object* self, std::vector<Value>& args) {
+    if (args.empty()) return Value();
     std::u16string s = selfString(vm, self);
     double size = static_cast<double>(s.size());
-    double start = vm.toInteger(arg(args, 0));
+    double start = intArg(vm, arg(args, 0));
     if (start < 0) start = std::max(0.0, size + start);
     start = clampIndex(start, size);
-    double count = arg(args, 1).isUndefined() ? size - start : vm.toInteger(args[1]);
+    double count = arg(args, 1).isUndefined() ? size - start : intArg(vm, args[1]);
     if (count < 0) count = std::max(0.0, size - start + count);
     count = std::min(count, size - start);
     return Value(s.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(count)));
@@ -111,17 +105,18 @@ void installStringClass(Vm& vm) {
   defineMethod(vm, proto, u"substring", [](Vm& vm, Object* self, std::vector<Value>& args) {
     std::u16string s = selfString(vm, self);
     double size = static_cast<double>(s.size());
-    double a = clampIndex(vm.toInteger(arg(args, 0)), size);
-    double b = arg(args, 1).isUndefined() ? size : clampIndex(vm.toInteger(args[1]), size);
+    double a = clampIndex(intArg(vm, arg(args, 0)), size);
+    double b = arg(args, 1).isUndefined() ? size : clampIndex(intArg(vm, args[1]), size);
     if (a > b) std::swap(a, b);
     return Value(s.substr(static_cast<std::size_t>(a), static_cast<std::size_t>(b - a)));
   });
   defineMethod(vm, proto, u"slice", [](Vm& vm, Object* self, std::vector<Value>& args) {
+    if (args.empty()) return Value();
     std::u16string s = selfString(vm, self);
     double size = static_cast<double>(s.size());
     auto rel = [&](const Value& v, double fallback) {
       if (v.isUndefined()) return fallback;
-      double i = vm.toInteger(v);
+      double i = intArg(vm, v);
       if (i < 0) i += size;
       return clampIndex(i, size);
     };
@@ -133,7 +128,7 @@ void installStringClass(Vm& vm) {
   defineMethod(vm, proto, u"split", [](Vm& vm, Object* self, std::vector<Value>& args) {
     std::u16string s = selfString(vm, self);
     std::vector<Value> parts;
-    double limit = arg(args, 1).isUndefined() ? 4294967295.0 : vm.toInteger(args[1]);
+    double limit = arg(args, 1).isUndefined() ? 4294967295.0 : intArg(vm, args[1]);
     if (arg(args, 0).isUndefined()) {
       parts.push_back(Value(s));
     } else {
@@ -159,12 +154,12 @@ void installStringClass(Vm& vm) {
   });
   defineMethod(vm, proto, u"toUpperCase", [](Vm& vm, Object* self, std::vector<Value>&) {
     std::u16string s = selfString(vm, self);
-    for (char16_t& c : s) c = upper(c);
+    for (char16_t& c : s) c = upperCase(c);
     return Value(s);
   });
   defineMethod(vm, proto, u"toLowerCase", [](Vm& vm, Object* self, std::vector<Value>&) {
     std::u16string s = selfString(vm, self);
-    for (char16_t& c : s) c = lower(c);
+    for (char16_t& c : s) c = lowerCase(c);
     return Value(s);
   });
   defineMethod(vm, proto, u"concat", [](Vm& vm, Object* self, std::vector<Value>& args) {

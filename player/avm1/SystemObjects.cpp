@@ -36,6 +36,19 @@ void installSystemObjects(Vm& vm) {
 
   Object* stage = vm.newObject();
   vm.define(vm.global(), u"Stage", stage, propflags::DontEnum);
+  auto size = [&](const char16_t* name, bool width) {
+    Function* getter = vm.newNative(name, [width](Vm& vm, Object*, std::vector<Value>&) {
+      DisplayHost* display = vm.displayHost();
+      if (!display) return Value();
+      return Value(width ? display->stageWidth() : display->stageHeight());
+    });
+    Property p;
+    p.getter = getter;
+    p.flags = propflags::DontDelete;
+    stage->properties().add(name, p);
+  };
+  size(u"width", true);
+  size(u"height", false);
   vm.define(stage, u"scaleMode", Value(u"showAll"));
   vm.define(stage, u"align", Value(u""));
 }

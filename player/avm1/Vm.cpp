@@ -107,6 +107,15 @@ void Vm::setPrototype(std::u16string_view className, Object* proto) {
 Value Vm::toPrimitive(const Value& v, Hint hint) {
   Object* o = v.asObject();
   if (!o) return v;
+  if (hint == Hint::Number) {
+    // Comparisons ask valueOf alone; an object it returns stays an object.
+    Value fn = get(o, u"valueOf");
+    if (fn.asObject() && fn.asObject()->isFunction()) {
+      Value r = call(fn, o, {});
+      if (r.isPrimitive()) return r;
+    }
+    return v;
+  }
   bool stringFirst = hint == Hint::String || (hint == Hint::None && o->kind() == ObjectKind::Date);
   const char16_t* order[2] = {u"valueOf", u"toString"};
   if (stringFirst) std::swap(order[0], order[1]);
@@ -117,7 +126,13 @@ Value Vm::toPrimitive(const Value& v, Hint hint) {
       if (r.isPrimitive()) return r;
     }
   }
-  return Value(toString(v));
+  // An object with neither method (such as _global) has no primitive value.
+  bool any = false;
+  for (const char16_t* method : order) {
+    Value fn = get(o, method);
+    any = any || (fn.asObject() && fn.asObject()->isFunction());
+  }
+  return any ? Value(toString(v)) : Value();
 }
 
 double Vm::toNumber(const Value& v) {
@@ -266,8 +281,20 @@ Property* Vm::findOwn(Object* object, std::u16string_view name) {
 
 Value Vm::getVirtual(Object* receiver, Property& p) {
   if (!p.getter) return Value();
-  Object* getter = p.getter;
-  return call(getter, receiver, {});
+  return callAccessor(p.getter, receiver, {});
+}
+
+Value Vm::callAccessor(Object* accessor, Object* receiver, std::vector<Value> args) {
+  // Getters and setters nest at most this deep; beyond it the access does
+  // nothing and gives undefined, and the script goes on.
+  constexpr int kMaxAccessorDepth = 65;
+  if (accessorDepth_ >= kMaxAccessorDepth) return Value();
+  ++accessorDepth_;
+  struct Unwind {
+    int& depth;
+    ~Unwind() { --depth; }
+  } unwind{accessorDepth_};
+  return call(accessor, receiver, std::move(args));
 }
 
 // Display objects answer child names and display properties after their
@@ -306,7 +333,9 @@ static bool displayLookup(Vm& vm, Object* o, std::u16string_view name, Value& ou
 
 Value Vm::get(Object* object, std::u16string_view name) {
   Object* cur = object;
-  for (int depth = 0; cur && depth < kMaxProtoDepth; ++depth) {
+  for (int depth = 0; cur; ++depth) {
+    // A prototype chain this long is a cycle; the player gives up the list.
+    if (depth >= kMaxProtoDepth) throw ScriptAbort{"The prototype chain is too deep or circular."};
     if (cur->kind() == ObjectKind::Array && sameName(name, u"length", caseSensitive()))
       return Value(cur->arrayLength);
     if (Property* p = findOwn(cur, name)) {
@@ -354,12 +383,8 @@ void Vm::set(Object* object, std::u16string_view name, const Value& input) {
     Value oldValue = get(object, name);
     Object* callback = w.callback;
     Value userData = w.userData;
-    // A watcher that assigns the same property does not call itself again.
-    Watcher saved = w;
-    w.callback = nullptr;
-    value = call(callback, object, {Value(std::u16string(name)), oldValue, value, userData});
-    for (Watcher& again : object->watchers)
-      if (sameName(again.name, saved.name, true) && !again.callback) again.callback = callback;
+    // Watchers may assign watched properties again; they nest like getters.
+    value = callAccessor(callback, object, {Value(std::u16string(name)), oldValue, value, userData});
     break;
   }
 
@@ -383,7 +408,7 @@ void Vm::set(Object* object, std::u16string_view name, const Value& input) {
 
   if (Property* p = findOwn(object, name)) {
     if (p->isVirtual()) {
-      if (p->setter) call(p->setter, object, {value});
+      if (p->setter) callAccessor(p->setter, object, {value});
       return;
     }
     if (p->flags & propflags::ReadOnly) return;
@@ -395,7 +420,7 @@ void Vm::set(Object* object, std::u16string_view name, const Value& input) {
        cur = cur->proto(caseSensitive()), ++depth) {
     if (Property* p = findOwn(cur, name)) {
       if (p->isVirtual()) {
-        if (p->setter) call(p->setter, object, {value});
+        if (p->setter) callAccessor(p->setter, object, {value});
         return;
       }
       break;
@@ -552,7 +577,8 @@ Value Vm::callFunction(Function* f, Object* thisObject, std::vector<Value>& args
                       " levels of recursion were exceeded in one action list."};
   Activation act;
   act.code = f->code;
-  act.version = f->code->swfVersion;
+  // Function bodies follow SWF 5 rules at least, even in SWF 4 movies.
+  act.version = std::max(f->code->swfVersion, 5);
   act.constants = f->constants;
   act.isFunction = true;
   act.callee = f;

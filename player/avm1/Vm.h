@@ -193,6 +193,7 @@ class Vm {
   void installGlobals();
   void markRoots(Tracer& tracer);
   Value getVirtual(Object* receiver, Property& p);
+  Value callAccessor(Object* accessor, Object* receiver, std::vector<Value> args);
 
   VmHost& host_;
   DisplayHost* display_ = nullptr;
@@ -216,6 +217,7 @@ class Vm {
   Activation* current_ = nullptr;
   int depth_ = 0;
   int nativeDepth_ = 0;
+  int accessorDepth_ = 0;
   // Set when a nested list aborted; the outer lists end at their next action.
   bool abortPending_ = false;
   std::chrono::steady_clock::time_point listStart_;

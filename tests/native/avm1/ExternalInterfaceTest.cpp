@@ -227,3 +227,14 @@ TEST(ExternalInterface, RunawayCallbackEndsTheWaitingScriptToo) {
   ASSERT_EQ(runner.diagnostics().size(), 1u);
   EXPECT_NE(runner.diagnostics()[0].find("recursion"), std::string::npos);
 }
+
+TEST(ExternalInterface, EmptyStringsReachTheHostEmpty) {
+  // Adobe's player writes "" as <string>null</string>, which the host cannot
+  // tell from the text "null"; here it stays empty.
+  avm1::HeadlessRunner runner;
+  runner.loadActions({0}, 8);
+  EXPECT_EQ(utf8(avm1::external::encodeValue(runner.vm(), avm1::Value(u""))), "<string></string>");
+  auto back = avm1::external::decodeValue(runner.vm(), u"<string></string>");
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(utf8(back->asString()), "");
+}

@@ -1,6 +1,7 @@
 // Small assembled programs and the trace output they must produce.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "player/avm1/HeadlessRunner.h"
@@ -86,7 +87,7 @@ TEST(Avm1Operators, FollowTheRulesOfEachVersion) {
       {"undefined is NaN from 7", 7, traceOf({undef, 1}, ActionCode::Add2), "NaN\n"},
       {"SWF 4 comparisons give numbers", 4, traceOf({1, 2}, ActionCode::Less), "1\n"},
       {"SWF 5 comparisons give booleans", 5, traceOf({1, 2}, ActionCode::Less), "true\n"},
-      {"SWF 4 division by zero", 4, traceOf({1, 0}, ActionCode::Divide), "Infinity\n"},
+      {"SWF 4 division by zero", 4, traceOf({1, 0}, ActionCode::Divide), "#ERROR#\n"},
       {"SWF 5 division by zero", 5, traceOf({1, 0}, ActionCode::Divide), "Infinity\n"},
       {"Less2 with NaN is undefined", 7, traceOf({u"a", 1}, ActionCode::Less2), "undefined\n"},
       {"Less2 compares strings", 7, traceOf({u"B", u"a"}, ActionCode::Less2), "true\n"},
@@ -95,6 +96,10 @@ TEST(Avm1Operators, FollowTheRulesOfEachVersion) {
       {"Equals2 null and undefined", 6, traceOf({nullptr, undef}, ActionCode::Equals2), "true\n"},
       {"Equals2 string and number", 6, traceOf({u"1", 1}, ActionCode::Equals2), "true\n"},
       {"StrictEquals types", 6, traceOf({u"1", 1}, ActionCode::StrictEquals), "false\n"},
+      {"NaN equals itself below 7", 6, traceOf({std::nan(""), std::nan("")}, ActionCode::Equals2),
+       "true\n"},
+      {"NaN differs from itself from 7", 7,
+       traceOf({std::nan(""), std::nan("")}, ActionCode::Equals2), "false\n"},
       {"string truth below 7", 6, traceOf({u"abc"}, ActionCode::Not), "true\n"},
       {"string truth from 7", 7, traceOf({u"abc"}, ActionCode::Not), "false\n"},
       {"ToInteger wraps to 32 bits", 7, traceOf({4294967295.0}, ActionCode::ToInteger), "-1\n"},

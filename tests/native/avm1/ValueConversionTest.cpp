@@ -4,7 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include "player/avm1/CaseMapping.h"
 #include "player/avm1/NumberFormat.h"
+#include "player/avm1/PropertyMap.h"
 #include "util/text/Utf8.h"
 
 using avm1::numberToString;
@@ -71,4 +73,19 @@ TEST(NumberFormat, ParsesIntegerPrefixesAndRadices) {
   EXPECT_EQ(orv::text::utf16ToUtf8(avm1::numberToStringRadix(-5, 2)), "-101");
   EXPECT_EQ(avm1::toInt32(4294967295.0), -1);
   EXPECT_EQ(avm1::toUint32(-1), 4294967295u);
+}
+
+TEST(CaseMapping, CoversTheCasedAlphabets) {
+  struct Pair {
+    char16_t upper, lower;
+  } pairs[] = {{u'A', u'a'},        {u'\u00C4', u'\u00E4'}, {u'\u0100', u'\u0101'},
+               {u'\u01C4', u'\u01C6'}, {u'\u0391', u'\u03B1'}, {u'\u0416', u'\u0436'},
+               {u'\u04E4', u'\u04E5'}, {u'\u0531', u'\u0561'}, {u'\uFF21', u'\uFF41'}};
+  for (const Pair& p : pairs) {
+    EXPECT_EQ(avm1::lowerCase(p.upper), p.lower) << static_cast<int>(p.upper);
+    EXPECT_EQ(avm1::upperCase(p.lower), p.upper) << static_cast<int>(p.lower);
+  }
+  EXPECT_EQ(avm1::lowerCase(u'\u01C5'), u'\u01C6');  // the title-case digraph folds too
+  EXPECT_EQ(avm1::upperCase(u'1'), u'1');
+  EXPECT_EQ(avm1::foldCase(u"\u01C4\u01C5x"), avm1::foldCase(u"\u01C6\u01C6X"));
 }
