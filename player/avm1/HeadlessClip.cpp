@@ -89,13 +89,38 @@ HeadlessClip* HeadlessClip::addChild(std::u16string_view name, int depth, ClipTy
   if (it != children_.end()) children_.erase(it);
   auto child = std::make_unique<HeadlessClip>(vm_, std::u16string(name), this, version_, 1, type);
   child->depth_ = depth;
+  child->library_ = library_;
   HeadlessClip* raw = child.get();
   children_[depth] = std::move(child);
   return raw;
 }
 
+HeadlessClip* HeadlessClip::placeChild(std::u16string_view name, int depth, int totalFrames) {
+  HeadlessClip* child = addChild(name, depth, ClipType::MovieClip);
+  child->totalFrames_ = totalFrames < 1 ? 1 : totalFrames;
+  return child;
+}
+
+void HeadlessClip::removeChildAt(int depth) { children_.erase(depth); }
+
+void HeadlessClip::removeTimelineChildren() {
+  for (auto it = children_.begin(); it != children_.end();)
+    it = it->first < 0 ? children_.erase(it) : std::next(it);
+}
+
 ClipHost* HeadlessClip::createEmptyMovieClip(std::u16string_view name, int depth) {
   return addChild(name, depth, ClipType::MovieClip);
+}
+
+ClipHost* HeadlessClip::attachMovie(std::u16string_view symbol, std::u16string_view name,
+                                    int depth) {
+  int id = -1;
+  int frames = 1;
+  if (!library_ || !*library_ || !(*library_)(symbol, id, frames)) return nullptr;
+  HeadlessClip* child = placeChild(name, depth, frames);
+  child->timelineId = id;
+  child->attachedByScript = true;
+  return child;
 }
 
 ClipHost* HeadlessClip::createTextField(std::u16string_view name, int depth, double x, double y,

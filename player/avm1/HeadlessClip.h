@@ -2,6 +2,7 @@
 // An in-memory movie clip for running scripts without a display list: it
 // keeps display properties, children by depth and a timeline of frame
 // numbers. Tests and the headless runner use it as the root clip.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -37,6 +38,7 @@ class HeadlessClip : public ClipHost {
   void stop() override { playing_ = false; }
 
   ClipHost* createEmptyMovieClip(std::u16string_view name, int depth) override;
+  ClipHost* attachMovie(std::u16string_view symbol, std::u16string_view name, int depth) override;
   ClipHost* createTextField(std::u16string_view name, int depth, double x, double y, double w,
                             double h) override;
   void removeClip() override;
@@ -48,6 +50,19 @@ class HeadlessClip : public ClipHost {
   void setText(std::u16string_view text) override { text_ = std::u16string(text); }
 
   bool playing() const { return playing_; }
+  // Timeline clips placed by the runner: depth in script terms (below 0),
+  // the sprite they show and the frame whose contents are applied.
+  HeadlessClip* placeChild(std::u16string_view name, int depth, int totalFrames);
+  void removeChildAt(int depth);
+  void removeTimelineChildren();
+  int timelineId = -1;
+  bool attachedByScript = false;
+  // Finds an exported symbol for attachMovie: its timeline id and frame
+  // count. Shared by a clip and the children made under it.
+  using Library = std::function<bool(std::u16string_view symbol, int& timelineId, int& frames)>;
+  void setLibrary(std::shared_ptr<const Library> library) { library_ = std::move(library); }
+  int shownFrame = 0;
+  void setCurrentFrame(int frame) { frame_ = frame; }
   // A goto asked for during a script, taken by the runner afterwards.
   int takePendingFrame();
   void setLabels(std::map<std::u16string, int> labels) { labels_ = std::move(labels); }
@@ -72,6 +87,7 @@ class HeadlessClip : public ClipHost {
   std::u16string url_;
   std::map<std::u16string, int> labels_;
   std::map<int, std::unique_ptr<HeadlessClip>> children_;
+  std::shared_ptr<const Library> library_;
 };
 
 }  // namespace avm1

@@ -7,6 +7,60 @@
 
 namespace avm1 {
 
+namespace {
+
+// Frames of one timeline (the root's or a sprite's) from its tag stream.
+void readTimeline(const std::vector<orv::swf::Tag>& tags, int version,
+                  std::vector<FrameScripts>& frames, MovieScripts& out) {
+  auto code = [&](const std::vector<std::uint8_t>& bytes) {
+    auto block = std::make_shared<CodeBlock>();
+    block->bytes = bytes;
+    block->swfVersion = version;
+    return block;
+  };
+  frames.clear();
+  frames.emplace_back();
+  for (const orv::swf::Tag& tag : tags) {
+    if (std::holds_alternative<orv::swf::ShowFrame>(tag.body)) {
+      frames.emplace_back();
+    } else if (auto* action = std::get_if<orv::swf::DoAction>(&tag.body)) {
+      frames.back().actions.push_back(code(action->actions));
+    } else if (auto* init = std::get_if<orv::swf::DoInitAction>(&tag.body)) {
+      frames.back().initActions.push_back(code(init->actions));
+    } else if (auto* label = std::get_if<orv::swf::FrameLabel>(&tag.body)) {
+      frames.back().label = label->name;
+    } else if (auto* limits = std::get_if<orv::swf::ScriptLimits>(&tag.body)) {
+      out.maxRecursion = limits->maxRecursionDepth;
+      out.timeoutSeconds = limits->scriptTimeoutSeconds;
+    } else if (auto* sprite = std::get_if<orv::swf::DefineSprite>(&tag.body)) {
+      // Sprites nest only one level in valid files; deeper ones are ignored.
+      if (&frames != &out.frames) continue;
+      readTimeline(sprite->tags, version, out.sprites[sprite->id], out);
+    } else if (auto* place = std::get_if<orv::swf::PlaceObject>(&tag.body)) {
+      FramePlacement p;
+      p.depth = place->depth;
+      p.character = place->move || !place->characterId ? 0 : *place->characterId;
+      p.name = place->name.value_or(u"");
+      if (place->matrix) {
+        p.hasPosition = true;
+        p.x = place->matrix->translateX / 20.0;
+        p.y = place->matrix->translateY / 20.0;
+      }
+      frames.back().placements.push_back(p);
+    } else if (auto* exported = std::get_if<orv::swf::ExportAssets>(&tag.body)) {
+      for (const auto& asset : exported->assets) out.exports[asset.name] = asset.id;
+    } else if (auto* remove = std::get_if<orv::swf::RemoveObject>(&tag.body)) {
+      frames.back().removals.push_back(remove->depth);
+    }
+  }
+  // The list after the last ShowFrame holds no frame of its own.
+  if (frames.size() > 1 && frames.back().actions.empty() && frames.back().initActions.empty() &&
+      frames.back().placements.empty())
+    frames.pop_back();
+}
+
+}  // namespace
+
 bool readMovieScripts(const std::vector<std::uint8_t>& file, MovieScripts& out,
                       std::string* error) {
   orv::swf::ReadResult read = orv::swf::readMovie(file);
@@ -18,32 +72,9 @@ bool readMovieScripts(const std::vector<std::uint8_t>& file, MovieScripts& out,
   out.swfVersion = movie.header.version;
   out.frameRate = movie.header.framesPerSecond();
   out.frameCount = movie.header.frameCount;
-  out.frames.clear();
-  out.frames.emplace_back();
-  auto code = [&](const std::vector<std::uint8_t>& bytes) {
-    auto block = std::make_shared<CodeBlock>();
-    block->bytes = bytes;
-    block->swfVersion = out.swfVersion;
-    return block;
-  };
-  for (const orv::swf::Tag& tag : movie.tags) {
-    if (std::holds_alternative<orv::swf::ShowFrame>(tag.body)) {
-      out.frames.emplace_back();
-    } else if (auto* action = std::get_if<orv::swf::DoAction>(&tag.body)) {
-      out.frames.back().actions.push_back(code(action->actions));
-    } else if (auto* init = std::get_if<orv::swf::DoInitAction>(&tag.body)) {
-      out.frames.back().initActions.push_back(code(init->actions));
-    } else if (auto* label = std::get_if<orv::swf::FrameLabel>(&tag.body)) {
-      out.frames.back().label = label->name;
-    } else if (auto* limits = std::get_if<orv::swf::ScriptLimits>(&tag.body)) {
-      out.maxRecursion = limits->maxRecursionDepth;
-      out.timeoutSeconds = limits->scriptTimeoutSeconds;
-    }
-  }
-  // The list after the last ShowFrame holds no frame of its own.
-  if (out.frames.size() > 1 && out.frames.back().actions.empty() &&
-      out.frames.back().initActions.empty())
-    out.frames.pop_back();
+  out.sprites.clear();
+  out.exports.clear();
+  readTimeline(movie.tags, out.swfVersion, out.frames, out);
   return true;
 }
 
@@ -73,6 +104,17 @@ void HeadlessRunner::setUp(int swfVersion) {
   for (std::size_t i = 0; i < movie_.frames.size(); ++i)
     if (!movie_.frames[i].label.empty()) labels[movie_.frames[i].label] = static_cast<int>(i) + 1;
   root_->setLabels(labels);
+  auto library = std::make_shared<HeadlessClip::Library>(
+      [this](std::u16string_view symbol, int& id, int& frames) {
+        auto exported = movie_.exports.find(std::u16string(symbol));
+        if (exported == movie_.exports.end()) return false;
+        auto sprite = movie_.sprites.find(exported->second);
+        if (sprite == movie_.sprites.end()) return false;
+        id = exported->second;
+        frames = static_cast<int>(sprite->second.size());
+        return true;
+      });
+  root_->setLibrary(library);
   display_ = std::make_unique<Display>(root_.get());
   vm_->setDisplayHost(display_.get());
   ScriptLimits limits;
@@ -103,48 +145,120 @@ void HeadlessRunner::loadActions(const std::vector<std::uint8_t>& actions, int s
   setUp(swfVersion);
 }
 
-void HeadlessRunner::runFrame(int frame) {
-  auto index = static_cast<std::size_t>(frame - 1);
-  if (index >= movie_.frames.size()) return;
-  const FrameScripts& scripts = movie_.frames[index];
-  if (!initDone_[index]) {
-    initDone_[index] = true;
-    for (const auto& block : scripts.initActions) vm_->runActions(block, root_.get());
+const std::vector<FrameScripts>* HeadlessRunner::timelineOf(const HeadlessClip* clip) const {
+  if (clip == root_.get()) return &movie_.frames;
+  auto it = movie_.sprites.find(static_cast<std::uint16_t>(clip->timelineId));
+  return clip->timelineId >= 0 && it != movie_.sprites.end() ? &it->second : nullptr;
+}
+
+void HeadlessRunner::showFrame(HeadlessClip* clip, int frame, std::vector<Queued>& queue) {
+  const std::vector<FrameScripts>* frames = timelineOf(clip);
+  if (!frames || frame < 1 || frame > static_cast<int>(frames->size())) return;
+  int from = clip->shownFrame + 1;
+  if (frame < clip->shownFrame || clip->shownFrame == 0) {
+    // Going back rebuilds the timeline's children from the first frame.
+    clip->removeTimelineChildren();
+    from = 1;
   }
-  for (const auto& block : scripts.actions) {
-    vm_->runActions(block, root_.get());
-    if (quit_) return;
+  for (int f = from; f <= frame; ++f) {
+    const FrameScripts& scripts = (*frames)[static_cast<std::size_t>(f - 1)];
+    for (int depth : scripts.removals) clip->removeChildAt(depth - 16384);
+    for (const FramePlacement& place : scripts.placements) {
+      HeadlessClip* child = nullptr;
+      if (place.character == 0) {
+        child = static_cast<HeadlessClip*>(clip->instanceAtDepth(place.depth - 16384));
+      } else {
+        auto sprite = movie_.sprites.find(place.character);
+        if (sprite == movie_.sprites.end()) continue;
+        std::u16string name = place.name;
+        if (name.empty())
+          name = u"instance" + orv::text::utf8ToUtf16(std::to_string(++instanceCount_));
+        child = clip->placeChild(name, place.depth - 16384,
+                                 static_cast<int>(sprite->second.size()));
+        child->timelineId = place.character;
+      }
+      if (child && place.hasPosition) {
+        child->setProperty(ClipProperty::X, Value(place.x));
+        child->setProperty(ClipProperty::Y, Value(place.y));
+      }
+    }
   }
+  clip->shownFrame = frame;
+  clip->setCurrentFrame(frame);
+  const FrameScripts& scripts = (*frames)[static_cast<std::size_t>(frame - 1)];
+  if (clip == root_.get() && !initDone_[static_cast<std::size_t>(frame - 1)]) {
+    initDone_[static_cast<std::size_t>(frame - 1)] = true;
+    for (const auto& block : scripts.initActions) queue.push_back({clip, block});
+  }
+  for (const auto& block : scripts.actions) queue.push_back({clip, block});
+}
+
+void HeadlessRunner::collectClips(HeadlessClip* clip, std::vector<HeadlessClip*>& out) const {
+  out.push_back(clip);
+  for (ClipHost* child : clip->children())
+    collectClips(static_cast<HeadlessClip*>(child), out);
+}
+
+bool HeadlessRunner::inTree(const HeadlessClip* clip) const {
+  std::vector<HeadlessClip*> all;
+  collectClips(root_.get(), all);
+  return std::find(all.begin(), all.end(), clip) != all.end();
+}
+
+void HeadlessRunner::runQueue(std::vector<Queued>& queue) {
+  for (std::size_t i = 0; i < queue.size() && !quit_; ++i) {
+    Queued item = queue[i];
+    if (!inTree(item.clip)) continue;  // removed by an earlier script
+    vm_->runActions(item.code, item.clip);
+    // Gotos made by the script show their frame and run its scripts next.
+    std::vector<HeadlessClip*> all;
+    collectClips(root_.get(), all);
+    std::vector<Queued> jumps;
+    for (HeadlessClip* clip : all) {
+      int pending = clip->takePendingFrame();
+      if (pending != 0) {
+        showFrame(clip, pending, jumps);
+      } else if (clip->shownFrame == 0 && clip->attachedByScript) {
+        // A clip the script attached shows its first frame at once.
+        showFrame(clip, 1, jumps);
+      }
+    }
+    queue.insert(queue.begin() + static_cast<std::ptrdiff_t>(i + 1), jumps.begin(), jumps.end());
+    if (queue.size() > 100000) break;  // a goto loop without end
+  }
+}
+
+void HeadlessRunner::stepClip(HeadlessClip* clip, std::vector<Queued>& queue) {
+  // Children already on stage step before their parent; children the
+  // parent's new frame places show their first frame after it.
+  std::vector<ClipHost*> existing = clip->children();
+  for (ClipHost* child : existing) stepClip(static_cast<HeadlessClip*>(child), queue);
+  clip->takePendingFrame();
+  int next;
+  if (clip->shownFrame == 0)
+    next = 1;
+  else if (clip->playing())
+    next = clip->shownFrame >= clip->totalFrames() ? 1 : clip->shownFrame + 1;
+  else
+    next = clip->shownFrame;
+  if (next != clip->shownFrame) showFrame(clip, next, queue);
+  for (ClipHost* child : clip->children())
+    if (std::find(existing.begin(), existing.end(), child) == existing.end())
+      stepClip(static_cast<HeadlessClip*>(child), queue);
 }
 
 void HeadlessRunner::runFrames(int frames) {
   if (!vm_) return;
   double step = 1000.0 / (movie_.frameRate > 0 ? movie_.frameRate : 12);
-  int current = 0;
   for (int i = 0; i < frames && !quit_; ++i) {
-    int target;
-    if (i == 0) {
-      target = 1;
-    } else if (root_->playing()) {
-      target = current >= root_->totalFrames() ? 1 : current + 1;
-    } else {
-      target = current;
-    }
-    if (target != current) {
-      root_->gotoFrame(target, root_->playing());
-      root_->takePendingFrame();
-      runFrame(target);
-      current = target;
-      // Gotos made by the frame's own scripts run their frame at once.
-      for (int hops = 0; hops < 16 && !quit_; ++hops) {
-        int pending = root_->takePendingFrame();
-        if (pending == 0) break;
-        current = pending;
-        runFrame(pending);
-      }
-    }
-    vm_->callHandler(root_.get(), u"onEnterFrame");
+    std::vector<Queued> queue;
+    stepClip(root_.get(), queue);
+    runQueue(queue);
     if (quit_) break;
+    std::vector<HeadlessClip*> all;
+    collectClips(root_.get(), all);
+    for (HeadlessClip* clip : all)
+      if (inTree(clip)) vm_->callHandler(clip, u"onEnterFrame");
     clockMs_ += step;
     vm_->runTimers();
     vm_->collectGarbage();

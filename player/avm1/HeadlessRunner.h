@@ -1,10 +1,11 @@
 #pragma once
 // A headless player for script tests and the compiler's checks: it runs a
-// movie's root timeline scripts (DoAction and DoInitAction per frame) with a
-// HeadlessClip as _level0, a fixed clock, and collects trace() output the
-// way the conformance rules write it: each call's text and "\n", a "\r" in a
-// message written as "\n", NUL characters dropped. Display tags are not
-// played; only the root timeline runs.
+// movie's timeline scripts (DoAction and DoInitAction per frame) with a
+// HeadlessClip as _level0 and sprites placed on timelines as HeadlessClip
+// children, a fixed clock, and collects trace() output the way the
+// conformance rules write it: each call's text and "\n", a "\r" in a
+// message written as "\n", NUL characters dropped. Nothing is drawn, and the
+// frame order is simple: each clip's frame after its parent's.
 //
 //   avm1::HeadlessRunner runner;
 //   std::string error;
@@ -12,6 +13,7 @@
 //   std::string out = runner.traceText();   // UTF-8
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,11 +26,22 @@
 
 namespace avm1 {
 
-// The scripts of one root frame.
+// A sprite placed on a timeline frame.
+struct FramePlacement {
+  int depth = 0;  // as in the file (1 and up)
+  std::uint16_t character = 0;  // 0 for a move of what the depth holds
+  std::u16string name;
+  bool hasPosition = false;
+  double x = 0, y = 0;  // pixels, from the matrix
+};
+
+// The scripts and sprite placements of one timeline frame.
 struct FrameScripts {
   std::vector<std::shared_ptr<const CodeBlock>> initActions;
   std::vector<std::shared_ptr<const CodeBlock>> actions;
   std::u16string label;
+  std::vector<FramePlacement> placements;
+  std::vector<int> removals;  // depths as in the file
 };
 
 // What the runner takes from a SWF file.
@@ -37,6 +50,10 @@ struct MovieScripts {
   double frameRate = 12;
   int frameCount = 1;
   std::vector<FrameScripts> frames;
+  // Sprite timelines by character id.
+  std::map<std::uint16_t, std::vector<FrameScripts>> sprites;
+  // Exported symbol names (ExportAssets) to character ids.
+  std::map<std::u16string, std::uint16_t> exports;
   int maxRecursion = 0;     // from ScriptLimits, 0 when absent
   int timeoutSeconds = 0;
 };
@@ -88,7 +105,17 @@ class HeadlessRunner : public VmHost {
 
   class Display;
   void setUp(int swfVersion);
-  void runFrame(int frame);
+  struct Queued {
+    HeadlessClip* clip;
+    std::shared_ptr<const CodeBlock> code;
+  };
+  const std::vector<FrameScripts>* timelineOf(const HeadlessClip* clip) const;
+  // Applies the placements up to `frame` and queues that frame's scripts.
+  void showFrame(HeadlessClip* clip, int frame, std::vector<Queued>& queue);
+  void runQueue(std::vector<Queued>& queue);
+  void stepClip(HeadlessClip* clip, std::vector<Queued>& queue);
+  bool inTree(const HeadlessClip* clip) const;
+  void collectClips(HeadlessClip* clip, std::vector<HeadlessClip*>& out) const;
 
   RunnerOptions options_;
   MovieScripts movie_;
@@ -100,6 +127,7 @@ class HeadlessRunner : public VmHost {
   double clockMs_ = 0;
   bool quit_ = false;
   std::vector<bool> initDone_;
+  int instanceCount_ = 0;
 };
 
 }  // namespace avm1

@@ -116,6 +116,8 @@ Value Vm::toPrimitive(const Value& v, Hint hint) {
     }
     return v;
   }
+  // A clip's primitive value is its target path.
+  if (o->kind() == ObjectKind::DisplayObject) return Value(toString(v));
   bool stringFirst = hint == Hint::String || (hint == Hint::None && o->kind() == ObjectKind::Date);
   const char16_t* order[2] = {u"valueOf", u"toString"};
   if (stringFirst) std::swap(order[0], order[1]);
