@@ -33,6 +33,9 @@ void ButtonObject::build(Layer& layer, bool (*inState)(const swf::ButtonRecord&)
     if (button_->colorTransform) transform = toRender(*button_->colorTransform);
     object->setColorTransform(transform);
     object->setDepth(record.depth);
+    object->setHoldingButton(this);
+    if (&layer == &shown_) nameInstance(*object);
+    if (object->kind() == Kind::MovieClip) static_cast<MovieClip&>(*object).buildFirstFrameNow();
     layer[record.depth] = std::move(object);
   }
 }
@@ -44,8 +47,11 @@ void ButtonObject::setState(State state) {
 }
 
 void ButtonObject::advanceFrame() {
+  advancedOnce_ = true;
   // Sprites inside a button's states play like any other clip.
-  for (auto& [depth, child] : shown_) child->advanceFrame();
+  std::vector<DisplayObject*> children;
+  for (auto& [depth, child] : shown_) children.push_back(child.get());
+  for (auto* child : children) child->advanceFrame();
 }
 
 void ButtonObject::transition(uint16_t condition, uint32_t scriptEvent) {

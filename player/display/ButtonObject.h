@@ -30,6 +30,10 @@ class ButtonObject : public DisplayObject {
   Bounds localBounds() const override;
   bool hitTestLocal(double x, double y) const override;
   void advanceFrame() override;
+  // The objects of the state on show, by depth.
+  const std::map<int, std::unique_ptr<DisplayObject>>& shownChildren() const { return shown_; }
+  // False until the first frame that reached the button.
+  bool advancedOnce() const { return advancedOnce_; }
 
  protected:
   void draw(RenderContext& context, const render::Matrix& toDevice,
@@ -41,6 +45,7 @@ class ButtonObject : public DisplayObject {
 
   const ButtonCharacter* button_;
   State state_ = State::Up;
+  bool advancedOnce_ = false;
   Layer shown_;
   Layer hitArea_;
 };

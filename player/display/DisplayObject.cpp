@@ -17,9 +17,14 @@ DisplayObject::~DisplayObject() {
   if (context_.scripts) context_.scripts->objectRemoved(*this);
 }
 
+DisplayObject* DisplayObject::container() const {
+  if (parent_) return parent_;
+  return holdingButton_;
+}
+
 render::Matrix DisplayObject::concatenatedMatrix() const {
   render::Matrix m = matrix_;
-  for (const MovieClip* p = parent_; p; p = p->parent()) m = p->matrix() * m;
+  for (const DisplayObject* p = container(); p; p = p->container()) m = p->matrix() * m;
   return m;
 }
 

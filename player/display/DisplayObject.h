@@ -49,6 +49,10 @@ class DisplayObject {
   uint64_t serial() const { return serial_; }
 
   MovieClip* parent() const { return parent_; }
+  // What holds the object: its parent clip, or the button whose state
+  // shows it.
+  DisplayObject* container() const;
+  void setHoldingButton(DisplayObject* button) { holdingButton_ = button; }
   // How many containers hold the object (0 for a level's root).
   int nesting() const { return nesting_; }
   void setNesting(int nesting) { nesting_ = nesting; }
@@ -107,6 +111,7 @@ class DisplayObject {
   uint16_t characterId_;
   uint64_t serial_;
   MovieClip* parent_ = nullptr;
+  DisplayObject* holdingButton_ = nullptr;
   int nesting_ = 0;
   int depth_ = 0;
   std::u16string name_;

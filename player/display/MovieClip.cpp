@@ -66,6 +66,15 @@ std::unique_ptr<DisplayObject> createObject(DisplayContext& context,
   return object;
 }
 
+void nameInstance(DisplayObject& object) {
+  const auto kind = object.kind();
+  using Kind = DisplayObject::Kind;
+  if (kind != Kind::MovieClip && kind != Kind::Button && kind != Kind::EditText) return;
+  std::u16string name = u"instance";
+  for (char c : std::to_string(++object.context().instancesNamed)) name.push_back(static_cast<char16_t>(c));
+  object.setName(std::move(name));
+}
+
 MovieClip::MovieClip(DisplayContext& context, std::shared_ptr<const MovieDefinition> movie,
                      uint16_t id, const Timeline& timeline)
     : DisplayObject(Kind::MovieClip, context, std::move(movie), id), timeline_(&timeline) {}
@@ -88,15 +97,26 @@ void MovieClip::queueEvent(uint32_t event) {
 }
 
 void MovieClip::enterFirstFrame() {
-  runFrame(1);
+  if (firstScriptsPending_) {
+    firstScriptsPending_ = false;
+    queueFrameScripts(1);
+  } else {
+    runFrame(1);
+  }
   queueEvent(swf::ClipEvent::Load);
+}
+
+void MovieClip::buildFirstFrameNow() {
+  if (currentFrame_ != 0) return;
+  placeFrame(1);
+  firstScriptsPending_ = true;
 }
 
 // Children that were already there run their frame before their parent's
 // next frame, the most recently made first, as in the player; children the
 // parent's frame places then enter their first frame after it.
 void MovieClip::advanceFrame() {
-  if (currentFrame_ == 0) {
+  if (currentFrame_ == 0 || firstScriptsPending_) {
     enterFirstFrame();
   } else {
     std::vector<DisplayObject*> existing;
@@ -121,19 +141,23 @@ void MovieClip::advanceFrame() {
 }
 
 void MovieClip::enterFreshChildren(int placedBefore) {
-  std::vector<MovieClip*> fresh;
-  for (auto& [depth, child] : children_)
-    if (child->kind() == Kind::MovieClip && static_cast<MovieClip&>(*child).currentFrame_ == 0 &&
-        (placedBefore == 0 || child->placedFrame() < placedBefore))
-      fresh.push_back(static_cast<MovieClip*>(child.get()));
+  std::vector<DisplayObject*> fresh;
+  for (auto& [depth, child] : children_) {
+    if (placedBefore != 0 && child->placedFrame() >= placedBefore) continue;
+    const bool clipFresh = child->kind() == Kind::MovieClip &&
+                           static_cast<MovieClip&>(*child).currentFrame_ == 0;
+    const bool buttonFresh = child->kind() == Kind::Button &&
+                             !static_cast<ButtonObject&>(*child).advancedOnce();
+    if (clipFresh || buttonFresh) fresh.push_back(child.get());
+  }
   std::sort(fresh.begin(), fresh.end(),
-            [](const MovieClip* a, const MovieClip* b) { return a->serial() < b->serial(); });
-  for (auto* clip : fresh) clip->advanceFrame();
+            [](const DisplayObject* a, const DisplayObject* b) { return a->serial() < b->serial(); });
+  for (auto* object : fresh) object->advanceFrame();
 }
 
 bool MovieClip::enterPendingFrames() {
   bool entered = false;
-  if (currentFrame_ == 0) {
+  if (currentFrame_ == 0 || firstScriptsPending_) {
     enterFirstFrame();
     entered = true;
   }
@@ -214,14 +238,10 @@ DisplayObject* MovieClip::createFromTimeline(uint16_t characterId, int depth, in
   auto object = createObject(context(), movieShared(), characterId, nesting() + 1);
   if (!object) return nullptr;
   object->setPlacedFrame(frame);
-  const auto kind = object->kind();
-  if (name) {
+  if (name)
     object->setName(*name);
-  } else if (kind == Kind::MovieClip || kind == Kind::Button || kind == Kind::EditText) {
-    std::u16string fallback = u"instance";
-    for (char c : std::to_string(++context().instancesNamed)) fallback.push_back(static_cast<char16_t>(c));
-    object->setName(std::move(fallback));
-  }
+  else
+    nameInstance(*object);
   return addChild(std::move(object), depth);
 }
 

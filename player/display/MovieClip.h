@@ -52,6 +52,9 @@ class MovieClip : public DisplayObject {
   // Brings a clip that has not been on its first frame there, and its
   // children too. True when anything was entered.
   bool enterPendingFrames();
+  // Builds the first frame's display list at once and leaves its scripts
+  // for the clip's first advance (a button's state shows its clips whole).
+  void buildFirstFrameNow();
 
   // ---- Display list -------------------------------------------------------
   const std::map<int, std::unique_ptr<DisplayObject>>& children() const { return children_; }
@@ -102,10 +105,15 @@ class MovieClip : public DisplayObject {
   const Timeline* timeline_;
   int level_ = -1;
   int currentFrame_ = 0;
+  bool firstScriptsPending_ = false;
   bool playing_ = true;
   std::map<int, std::unique_ptr<DisplayObject>> children_;
   Drawing drawing_;
 };
+
+// Gives an object placed without a name the next "instanceN" name; shapes
+// and static text, which scripts cannot address, keep none.
+void nameInstance(DisplayObject& object);
 
 // Makes the object a character of the movie stands for, held `nesting`
 // containers deep; null for ids that name nothing placeable (fonts, bitmaps,

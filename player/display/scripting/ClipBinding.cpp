@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "player/display/ButtonObject.h"
 #include "player/display/EditText.h"
 #include "player/display/MovieClip.h"
 #include "player/display/Names.h"
@@ -41,17 +42,25 @@ avm1::ClipType ClipBinding::type() const {
   }
 }
 
-avm1::ClipHost* ClipBinding::parent() const { return engine_.bindingFor(object_.parent()); }
+avm1::ClipHost* ClipBinding::parent() const { return engine_.bindingFor(object_.container()); }
 
 int ClipBinding::level() const {
   const MovieClip* c = clip();
   return c && c->isRoot() ? c->level() : 0;
 }
 
+// A clip's display list, or the objects of a button's state on show.
+static const std::map<int, std::unique_ptr<DisplayObject>>* childrenOf(DisplayObject& object) {
+  if (object.kind() == DisplayObject::Kind::MovieClip) return &static_cast<MovieClip&>(object).children();
+  if (object.kind() == DisplayObject::Kind::Button)
+    return &static_cast<ButtonObject&>(object).shownChildren();
+  return nullptr;
+}
+
 avm1::ClipHost* ClipBinding::childByName(std::u16string_view name, bool caseSensitive) const {
-  const MovieClip* c = clip();
-  if (!c) return nullptr;
-  for (const auto& [depth, child] : c->children()) {
+  const auto* list = childrenOf(object_);
+  if (!list) return nullptr;
+  for (const auto& [depth, child] : *list) {
     if (!Avm1Engine::scriptable(*child)) continue;
     if (sameName(child->name(), name, caseSensitive)) return engine_.bindingFor(child.get());
   }
@@ -60,8 +69,8 @@ avm1::ClipHost* ClipBinding::childByName(std::u16string_view name, bool caseSens
 
 std::vector<avm1::ClipHost*> ClipBinding::children() const {
   std::vector<avm1::ClipHost*> out;
-  if (const MovieClip* c = clip())
-    for (const auto& [depth, child] : c->children())
+  if (const auto* list = childrenOf(object_))
+    for (const auto& [depth, child] : *list)
       if (Avm1Engine::scriptable(*child)) out.push_back(engine_.bindingFor(child.get()));
   return out;
 }
