@@ -60,6 +60,8 @@ const BrokenSource kScripts[] = {
                   "a number"},
     {"super.foo();", "main.as:1:1: error: 'super' is only allowed in a class that extends another"},
     {"trace(1, 2);", "main.as:1:1: error: 'trace' takes 1 argument"},
+    {"getProperty(_root, alpha);",
+     "main.as:1:20: error: expected a clip property such as _x or _alpha"},
     {"gotoAndStop();", "main.as:1:1: error: 'gotoAndStop' takes 1 argument"},
     {"getURL(\"a\", \"_self\", \"PUT\");",
      "main.as:1:1: error: expected \"GET\" or \"POST\" as the send method"},

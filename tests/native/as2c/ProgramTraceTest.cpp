@@ -79,6 +79,8 @@ const Program kPrograms[] = {
      "120\n3\n"},
     {"set() and eval() reach locals by name",
      "function f() { var a = 1; set('a', 5); return a + eval('a'); } trace(f());", "10\n"},
+    {"getProperty and setProperty take a clip property by name",
+     "setProperty(_root, _alpha, 50); trace(getProperty(_root, _alpha));", "50\n"},
     {"array literal elements are evaluated last to first, as the player's own compiler does",
      "var i = 0; var a = [i++, i++]; trace(a);", "1,0\n"},
 };

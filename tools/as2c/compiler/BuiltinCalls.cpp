@@ -1,4 +1,5 @@
 #include <cmath>
+#include <iterator>
 
 #include "tools/as2c/compiler/CodeGenerator.h"
 #include "util/text/Utf8.h"
@@ -48,6 +49,22 @@ constexpr Simple kSimple[] = {
 };
 
 const StringLiteral* stringLiteral(const Expression& e) { return e.as<StringLiteral>(); }
+
+// The numbers GetProperty and SetProperty use for a clip's properties.
+constexpr const char* kClipProperties[] = {
+    "_x",         "_y",          "_xscale",    "_yscale",   "_currentframe", "_totalframes",
+    "_alpha",     "_visible",    "_width",     "_height",   "_rotation",     "_target",
+    "_framesloaded", "_name",    "_droptarget", "_url",     "_highquality",  "_focusrect",
+    "_soundbuftime", "_quality", "_xmouse",    "_ymouse"};
+
+int clipPropertyIndex(const Expression& e, SourcePosition at) {
+  if (auto id = e.as<Identifier>()) {
+    for (int i = 0; i < static_cast<int>(std::size(kClipProperties)); ++i) {
+      if (id->name == kClipProperties[i]) return i;
+    }
+  }
+  throw CompileError(at, "expected a clip property such as _x or _alpha");
+}
 
 std::uint8_t sendMethod(const CallExpression& c, std::size_t index, SourcePosition at) {
   if (c.arguments.size() <= index) return actions::geturl2::MethodNone;
@@ -180,6 +197,28 @@ bool CodeGenerator::builtinCall(const std::string& name, const CallExpression& c
       expression(*args[1]);
     }
     out_.raw().getURL2(static_cast<std::uint8_t>(l.flags | sendMethod(c, 2, at)));
+    finish(false);
+    return true;
+  }
+  if (name == "getProperty" || name == "setProperty") {
+    bool set = name == "setProperty";
+    expectCount(set ? 3 : 2, set ? 3 : 2);
+    expression(*args[0]);
+    out_.pushNumber(clipPropertyIndex(*args[1], args[1]->position));
+    if (set) expression(*args[2]);
+    out_.op(set ? ActionCode::SetProperty : ActionCode::GetProperty);
+    finish(!set);
+    return true;
+  }
+  if (name == "duplicateMovieClip") {
+    // Script-made clips live from depth 16384 up, below which the timeline's own sit.
+    expectCount(3, 3);
+    expression(*args[0]);
+    expression(*args[1]);
+    expression(*args[2]);
+    out_.pushNumber(16384);
+    out_.op(ActionCode::Add2);
+    out_.op(ActionCode::CloneSprite);
     finish(false);
     return true;
   }
