@@ -1,5 +1,6 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <orv/RuntimeModule.h>
 
 #include <cstdint>
@@ -69,8 +70,10 @@ class LoaderHost {
     });
     registry_.setHostEnvironment(&environment_);
     registry_.addForm(formId, &link_);
+    // ctest runs the tests of this file side by side: one folder per test.
     folder_ = std::filesystem::temp_directory_path() /
-              ("orv-loader-test-" + std::to_string(formId) + "-" + std::to_string(counter()++));
+              (std::string("orv-loader-test-") +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(folder_);
   }
   ~LoaderHost() {
@@ -120,11 +123,6 @@ class LoaderHost {
   std::vector<MethodCall>& calls() { return calls_; }
 
  private:
-  static int& counter() {
-    static int value = 0;
-    return value;
-  }
-
   // The build's paths are the build machine's; under Wine they lie on drive Z.
   static std::u16string hostPath(const char* path) {
 #ifdef _WIN32
