@@ -79,6 +79,7 @@ TEST(LoaderMovie, ArgumentsArriveUnchangedAndPropertiesGoThroughTheHost) {
   addApplication(host);
   ASSERT_TRUE(host.play(
       "orv.Application.echo('a,b', 'say \"hi\"', 'x & y', '<tag>', 7);\n"
+      "orv.Application.echo('not sent', orv.ASYNC);\n"
       "orv.Application.title = 'New, \"title\"';\n"
       "var minimized = orv.Application.isMinimized;\n"
       "trace(typeof minimized + ' ' + minimized);\n"
@@ -100,6 +101,10 @@ TEST(LoaderMovie, ArgumentsArriveUnchangedAndPropertiesGoThroughTheHost) {
   EXPECT_EQ(echo->formId, 12);
   EXPECT_EQ(echo->arguments,
             (ArgList{u"a,b", u"say \"hi\"", u"x & y", u"<tag>", u"7"}));
+  // The ASYNC marker sends the call where this host does not listen.
+  EXPECT_EQ(std::count_if(host.calls().begin(), host.calls().end(),
+                          [](const MethodCall& call) { return call.method == u"echo"; }),
+            1);
   const MethodCall* title = findCall(host, u"settitle");
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(title->arguments, (ArgList{u"New, \"title\""}));
