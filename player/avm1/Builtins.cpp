@@ -10,6 +10,16 @@ Function* defineMethod(Vm& vm, Object* target, std::u16string_view name, NativeF
   return f;
 }
 
+void defineAccessor(Vm& vm, Object* target, std::u16string_view name, NativeFn getter,
+                    NativeFn setter, std::uint16_t flags) {
+  Property p;
+  p.getter = vm.newNative(name, std::move(getter));
+  if (setter) p.setter = vm.newNative(name, std::move(setter));
+  p.flags = flags;
+  target->properties().erase(name, true);
+  target->properties().add(std::u16string(name), p);
+}
+
 Function* defineClass(Vm& vm, std::u16string_view name, NativeFn call, NativeFn construct,
                       Object* proto) {
   if (!proto) proto = vm.newObject();
@@ -40,6 +50,8 @@ void Vm::installGlobals() {
   installMovieClipClass(*this);
   installExternalInterface(*this);
   installSystemObjects(*this);
+  installXmlNodeClass(*this);
+  installXmlClass(*this);
 }
 
 }  // namespace avm1

@@ -19,6 +19,11 @@ inline Value arg(const std::vector<Value>& args, std::size_t i) {
 // A hidden native method on an object.
 Function* defineMethod(Vm& vm, Object* target, std::u16string_view name, NativeFn fn);
 
+// A hidden getter/setter pair on an object, as addProperty makes; a null
+// setter makes the property read-only.
+void defineAccessor(Vm& vm, Object* target, std::u16string_view name, NativeFn getter,
+                    NativeFn setter = nullptr, std::uint16_t flags = propflags::DontEnum);
+
 // A global class: its prototype (made fresh when none is given, descending
 // from Object.prototype) registered under the name, and the constructor
 // defined on _global. Returns the constructor; its "prototype" holds proto.
@@ -37,5 +42,7 @@ void installGlobalFunctions(Vm& vm);
 void installMovieClipClass(Vm& vm);
 void installExternalInterface(Vm& vm);
 void installSystemObjects(Vm& vm);
+void installXmlNodeClass(Vm& vm);
+void installXmlClass(Vm& vm);
 
 }  // namespace avm1
