@@ -118,23 +118,18 @@ std::pair<std::u16string, std::u16string> splitName(const std::u16string& name) 
   return {name.substr(0, colon), name.substr(colon + 1)};
 }
 
-// The URI an "xmlns[:prefix]" attribute on the node or an ancestor binds.
-Value namespaceFor(Vm& vm, Object* node, const std::u16string& prefix) {
-  std::u16string attribute = prefix.empty() ? u"xmlns" : u"xmlns:" + prefix;
-  int depth = 0;
-  for (Object* cur = node; cur && depth < 100000; ++depth) {
-    XmlNodeState* s = xmlNode(cur);
-    if (!s) break;
-    if (s->attributes) {
-      if (Property* p = s->attributes->properties().find(attribute, true))
-        return Value(vm.toString(p->value));
-    }
-    cur = s->parent;
-  }
-  return Value::null();
+// The prefix an attribute declares: "xmlns:p" declares p; "xmlns" and,
+// as the player reads them, other names starting "xmlns" declare the
+// default. Other attributes declare nothing.
+bool declaredPrefix(const std::u16string& attribute, std::u16string& prefix) {
+  if (attribute.rfind(u"xmlns", 0) != 0) return false;
+  prefix = attribute.size() > 5 && attribute[5] == u':' ? attribute.substr(6) : u"";
+  return true;
 }
 
-Value prefixFor(Vm& vm, Object* node, const std::u16string& uri) {
+// Walks from the node up, returning the first declaration match() accepts.
+template <class Match>
+Value findDeclaration(Vm& vm, Object* node, Match match) {
   int depth = 0;
   for (Object* cur = node; cur && depth < 100000; ++depth) {
     XmlNodeState* s = xmlNode(cur);
@@ -142,16 +137,36 @@ Value prefixFor(Vm& vm, Object* node, const std::u16string& uri) {
     Value found;
     if (s->attributes) {
       s->attributes->properties().forEach([&](const std::u16string& key, const Property& p) {
-        if (!found.isUndefined() || p.isVirtual()) return;
-        if (vm.toString(p.value) != uri) return;
-        if (key == u"xmlns") found = Value(u"");
-        else if (key.rfind(u"xmlns:", 0) == 0) found = Value(key.substr(6));
+        std::u16string prefix;
+        if (!found.isUndefined() || p.isVirtual() || !declaredPrefix(key, prefix)) return;
+        std::u16string uri = vm.toString(p.value);
+        if (match(prefix, uri)) found = Value(match.wantPrefix ? prefix : uri);
       });
     }
     if (!found.isUndefined()) return found;
     cur = s->parent;
   }
   return Value::null();
+}
+
+struct ByPrefix {
+  std::u16string wanted;
+  bool wantPrefix = false;
+  bool operator()(const std::u16string& prefix, const std::u16string&) const { return prefix == wanted; }
+};
+
+struct ByUri {
+  std::u16string wanted;
+  bool wantPrefix = true;
+  bool operator()(const std::u16string&, const std::u16string& uri) const { return uri == wanted; }
+};
+
+Value namespaceFor(Vm& vm, Object* node, const std::u16string& prefix) {
+  return findDeclaration(vm, node, ByPrefix{prefix});
+}
+
+Value prefixFor(Vm& vm, Object* node, const std::u16string& uri) {
+  return findDeclaration(vm, node, ByUri{uri});
 }
 
 using Getter = Value (*)(Vm&, Object*, XmlNodeState&);
@@ -204,8 +219,8 @@ Object* newXmlNode(Vm& vm, int type, const Value& nameOrValue) {
 
 void appendXmlChild(Vm& vm, Object* parent, Object* child) {
   XmlNodeState* p = xmlNode(parent);
-  if (!p || !xmlNode(child) || isSelfOrAncestor(child, parent)) return;
-  detach(vm, child);
+  // A node that already has a parent stays where it is.
+  if (!p || !xmlNode(child) || xmlNode(child)->parent || isSelfOrAncestor(child, parent)) return;
   p->children.push_back(child);
   xmlNode(child)->parent = parent;
   refreshChildArray(vm, *p);
@@ -238,12 +253,14 @@ void installXmlNodeClass(Vm& vm) {
   accessor(
       vm, proto, u"nodeName", [](Vm&, Object*, XmlNodeState& s) { return s.name; },
       [](Vm& vm, Object*, XmlNodeState& s, const Value& v) {
-        s.name = v.isNullish() ? Value::null() : Value(vm.toString(v));
+        // undefined leaves the node as it is; null clears it.
+        if (!v.isUndefined()) s.name = v.isNull() ? Value::null() : Value(vm.toString(v));
       });
   accessor(
       vm, proto, u"nodeValue", [](Vm&, Object*, XmlNodeState& s) { return s.value; },
       [](Vm& vm, Object*, XmlNodeState& s, const Value& v) {
-        s.value = v.isNullish() ? Value::null() : Value(vm.toString(v));
+        // undefined leaves the node as it is; null clears it.
+        if (!v.isUndefined()) s.value = v.isNull() ? Value::null() : Value(vm.toString(v));
       });
   accessor(vm, proto, u"attributes", [](Vm&, Object*, XmlNodeState& s) { return Value(s.attributes); });
   accessor(vm, proto, u"childNodes", [](Vm&, Object*, XmlNodeState& s) { return Value(s.childArray); });
@@ -290,10 +307,11 @@ void installXmlNodeClass(Vm& vm) {
     XmlNodeState* p = xmlNode(self);
     Object* child = arg(args, 0).asObject();
     Object* before = arg(args, 1).asObject();
-    if (!p || !xmlNode(child) || child == before || isSelfOrAncestor(child, self)) return Value();
+    if (!p || !xmlNode(child) || xmlNode(child)->parent || child == before ||
+        isSelfOrAncestor(child, self))
+      return Value();
     if (std::find(p->children.begin(), p->children.end(), before) == p->children.end())
       return Value();
-    detach(vm, child);
     p->children.insert(std::find(p->children.begin(), p->children.end(), before), child);
     xmlNode(child)->parent = self;
     refreshChildArray(vm, *p);
