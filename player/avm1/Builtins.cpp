@@ -20,6 +20,20 @@ void defineAccessor(Vm& vm, Object* target, std::u16string_view name, NativeFn g
   target->properties().add(std::u16string(name), p);
 }
 
+Object* packageObject(Vm& vm, std::u16string_view name) {
+  Object* flash = vm.get(vm.global(), u"flash").asObject();
+  if (!flash) {
+    flash = vm.newObject();
+    vm.define(vm.global(), u"flash", flash, propflags::DontEnum);
+  }
+  Object* package = vm.get(flash, name).asObject();
+  if (!package) {
+    package = vm.newObject();
+    vm.define(flash, name, package);
+  }
+  return package;
+}
+
 Function* defineClass(Vm& vm, std::u16string_view name, NativeFn call, NativeFn construct,
                       Object* proto) {
   if (!proto) proto = vm.newObject();
@@ -52,6 +66,8 @@ void Vm::installGlobals() {
   installSystemObjects(*this);
   installXmlNodeClass(*this);
   installXmlClass(*this);
+  installSelectionObject(*this);
+  installAsBroadcaster(*this);
 }
 
 }  // namespace avm1

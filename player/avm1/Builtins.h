@@ -24,6 +24,9 @@ Function* defineMethod(Vm& vm, Object* target, std::u16string_view name, NativeF
 void defineAccessor(Vm& vm, Object* target, std::u16string_view name, NativeFn getter,
                     NativeFn setter = nullptr, std::uint16_t flags = propflags::DontEnum);
 
+// _global.flash.<name>, made on first use.
+Object* packageObject(Vm& vm, std::u16string_view name);
+
 // A global class: its prototype (made fresh when none is given, descending
 // from Object.prototype) registered under the name, and the constructor
 // defined on _global. Returns the constructor; its "prototype" holds proto.
@@ -44,5 +47,10 @@ void installExternalInterface(Vm& vm);
 void installSystemObjects(Vm& vm);
 void installXmlNodeClass(Vm& vm);
 void installXmlClass(Vm& vm);
+void installSelectionObject(Vm& vm);
+// Runs last: it makes the built-in broadcasters among the classes above.
+void installAsBroadcaster(Vm& vm);
+// What AsBroadcaster.initialize does to an object.
+void initializeBroadcaster(Vm& vm, Object* target);
 
 }  // namespace avm1
