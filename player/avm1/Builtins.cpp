@@ -67,6 +67,7 @@ void Vm::installGlobals() {
   installXmlNodeClass(*this);
   installXmlClass(*this);
   installSelectionObject(*this);
+  installGeomPoint(*this);
   installAsBroadcaster(*this);
 }
 

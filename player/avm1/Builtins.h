@@ -48,6 +48,7 @@ void installSystemObjects(Vm& vm);
 void installXmlNodeClass(Vm& vm);
 void installXmlClass(Vm& vm);
 void installSelectionObject(Vm& vm);
+void installGeomPoint(Vm& vm);
 // Runs last: it makes the built-in broadcasters among the classes above.
 void installAsBroadcaster(Vm& vm);
 // What AsBroadcaster.initialize does to an object.
