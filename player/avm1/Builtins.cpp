@@ -68,6 +68,8 @@ void Vm::installGlobals() {
   installXmlClass(*this);
   installSelectionObject(*this);
   installGeomPoint(*this);
+  installGeomMatrix(*this);
+  installGeomColorTransform(*this);
   installAsBroadcaster(*this);
 }
 

@@ -49,6 +49,8 @@ void installXmlNodeClass(Vm& vm);
 void installXmlClass(Vm& vm);
 void installSelectionObject(Vm& vm);
 void installGeomPoint(Vm& vm);
+void installGeomMatrix(Vm& vm);
+void installGeomColorTransform(Vm& vm);
 // Runs last: it makes the built-in broadcasters among the classes above.
 void installAsBroadcaster(Vm& vm);
 // What AsBroadcaster.initialize does to an object.
