@@ -68,6 +68,7 @@ void Vm::installGlobals() {
   installXmlClass(*this);
   installSelectionObject(*this);
   installGeomPoint(*this);
+  installLoadVarsClass(*this);
   installGeomMatrix(*this);
   installGeomColorTransform(*this);
   installAsBroadcaster(*this);

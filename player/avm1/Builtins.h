@@ -19,6 +19,11 @@ inline Value arg(const std::vector<Value>& args, std::size_t i) {
 // A hidden native method on an object.
 Function* defineMethod(Vm& vm, Object* target, std::u16string_view name, NativeFn fn);
 
+// The global escape() and unescape(): URL encoding with the movie's
+// version rules for text encoding.
+std::u16string escape(Vm& vm, const std::u16string& text);
+std::u16string unescape(Vm& vm, const std::u16string& text);
+
 // A hidden getter/setter pair on an object, as addProperty makes; a null
 // setter makes the property read-only.
 void defineAccessor(Vm& vm, Object* target, std::u16string_view name, NativeFn getter,
@@ -49,6 +54,7 @@ void installXmlNodeClass(Vm& vm);
 void installXmlClass(Vm& vm);
 void installSelectionObject(Vm& vm);
 void installGeomPoint(Vm& vm);
+void installLoadVarsClass(Vm& vm);
 void installGeomMatrix(Vm& vm);
 void installGeomColorTransform(Vm& vm);
 // Runs last: it makes the built-in broadcasters among the classes above.
