@@ -24,7 +24,8 @@ Object* packageObject(Vm& vm, std::u16string_view name) {
   Object* flash = vm.get(vm.global(), u"flash").asObject();
   if (!flash) {
     flash = vm.newObject();
-    vm.define(vm.global(), u"flash", flash, propflags::DontEnum);
+    // The packages exist for SWF 8 movies and later.
+    vm.define(vm.global(), u"flash", flash, propflags::DontEnum | propflags::Version8);
   }
   Object* package = vm.get(flash, name).asObject();
   if (!package) {
@@ -71,6 +72,7 @@ void Vm::installGlobals() {
   installLoadVarsClass(*this);
   installGeomMatrix(*this);
   installGeomColorTransform(*this);
+  installPlaceholderClasses(*this);
   installAsBroadcaster(*this);
 }
 

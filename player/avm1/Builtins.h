@@ -57,6 +57,7 @@ void installGeomPoint(Vm& vm);
 void installLoadVarsClass(Vm& vm);
 void installGeomMatrix(Vm& vm);
 void installGeomColorTransform(Vm& vm);
+void installPlaceholderClasses(Vm& vm);
 // Runs last: it makes the built-in broadcasters among the classes above.
 void installAsBroadcaster(Vm& vm);
 // What AsBroadcaster.initialize does to an object.

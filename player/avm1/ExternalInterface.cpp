@@ -403,7 +403,10 @@ std::optional<std::u16string> getVariable(Vm& vm, std::u16string_view path) {
 namespace avm1 {
 
 void installExternalInterface(Vm& vm) {
-  Object* ei = vm.newObject();
+  // A class of static methods, as the player has it.
+  Object* ei = vm.newClass(
+      u"ExternalInterface", [](Vm&, Object*, std::vector<Value>&) { return Value(); }, nullptr,
+      vm.newObject());
   Function* available = vm.newNative(u"available", [](Vm& vm, Object*, std::vector<Value>&) {
     return Value(vm.host().externalInterfaceAvailable());
   });
@@ -467,13 +470,7 @@ void installExternalInterface(Vm& vm) {
   });
 
   // flash.external.ExternalInterface
-  Object* flash = vm.get(vm.global(), u"flash").asObject();
-  if (!flash) {
-    flash = vm.newObject();
-    vm.define(vm.global(), u"flash", flash, propflags::DontEnum);
-  }
-  Object* externalPackage = vm.newObject();
-  vm.define(flash, u"external", externalPackage);
+  Object* externalPackage = packageObject(vm, u"external");
   vm.define(externalPackage, u"ExternalInterface", ei);
 }
 
