@@ -13,7 +13,7 @@ namespace {
 
 // Serialising and cloning recurse; a tree built by script can be deeper
 // than any parsed one, so both stop here.
-constexpr int kMaxTreeDepth = 256;
+constexpr int kMaxTreeDepth = 1024;
 
 void refreshChildArray(Vm& vm, XmlNodeState& node) {
   if (!node.childArray) return;

@@ -6,7 +6,7 @@ namespace {
 
 // Nesting deeper than this is refused rather than risk the C++ stack when
 // the tree is later walked recursively.
-constexpr std::size_t kMaxDepth = 256;
+constexpr std::size_t kMaxDepth = 1024;
 
 bool isXmlSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
 
