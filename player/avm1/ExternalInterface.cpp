@@ -5,6 +5,7 @@
 #include "player/avm1/Builtins.h"
 #include "player/avm1/NumberFormat.h"
 #include "player/avm1/Vm.h"
+#include "player/avm1/XmlParser.h"
 
 namespace avm1::external {
 
@@ -16,20 +17,7 @@ constexpr int kMaxDepth = 64;
 
 }  // namespace
 
-std::u16string escapeXml(std::u16string_view text) {
-  std::u16string out;
-  for (char16_t c : text) {
-    switch (c) {
-      case u'&': out += u"&amp;"; break;
-      case u'<': out += u"&lt;"; break;
-      case u'>': out += u"&gt;"; break;
-      case u'"': out += u"&quot;"; break;
-      case u'\'': out += u"&apos;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
+std::u16string escapeXml(std::u16string_view text) { return avm1::escapeXml(text); }
 
 namespace {
 
