@@ -73,6 +73,7 @@ void Vm::installGlobals() {
   installGeomMatrix(*this);
   installGeomColorTransform(*this);
   installPlaceholderClasses(*this);
+  installStageDisplayState(*this);
   installAsBroadcaster(*this);
 }
 

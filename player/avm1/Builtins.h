@@ -58,6 +58,7 @@ void installLoadVarsClass(Vm& vm);
 void installGeomMatrix(Vm& vm);
 void installGeomColorTransform(Vm& vm);
 void installPlaceholderClasses(Vm& vm);
+void installStageDisplayState(Vm& vm);
 // Runs last: it makes the built-in broadcasters among the classes above.
 void installAsBroadcaster(Vm& vm);
 // What AsBroadcaster.initialize does to an object.
