@@ -71,6 +71,7 @@ void Vm::installGlobals() {
   installGeomPoint(*this);
   installLoadVarsClass(*this);
   installGeomMatrix(*this);
+  installGeomRectangle(*this);
   installGeomColorTransform(*this);
   installPlaceholderClasses(*this);
   installStageDisplayState(*this);

@@ -56,6 +56,7 @@ void installSelectionObject(Vm& vm);
 void installGeomPoint(Vm& vm);
 void installLoadVarsClass(Vm& vm);
 void installGeomMatrix(Vm& vm);
+void installGeomRectangle(Vm& vm);
 void installGeomColorTransform(Vm& vm);
 void installPlaceholderClasses(Vm& vm);
 void installStageDisplayState(Vm& vm);
