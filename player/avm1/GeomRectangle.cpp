@@ -3,6 +3,7 @@
 // undefined when a side is not a number, and tests chain them with "&&",
 // so a test on a broken rectangle answers undefined.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "player/avm1/Builtins.h"
@@ -47,6 +48,15 @@ Value atMost(double a, double b) {
 // min and max that let NaN through, as the player's arithmetic does.
 double smaller(double a, double b) { return std::isnan(a) || std::isnan(b) ? NAN : std::min(a, b); }
 double larger(double a, double b) { return std::isnan(a) || std::isnan(b) ? NAN : std::max(a, b); }
+
+// The edges of the overlap (outer false) or of the hull (outer true) of two
+// rectangles: x0, y0, x1, y1.
+std::array<double, 4> combine(Vm& vm, const Value& r, const Value& o, bool outer) {
+  auto low = outer ? smaller : larger;
+  auto high = outer ? larger : smaller;
+  return {low(num(vm, r, u"x"), num(vm, o, u"x")), low(num(vm, r, u"y"), num(vm, o, u"y")),
+          high(right(vm, r), right(vm, o)), high(bottom(vm, r), bottom(vm, o))};
+}
 
 Value allOf(Vm& vm, std::initializer_list<Value> terms) {
   Value result(true);
@@ -222,11 +232,7 @@ void installGeomRectangle(Vm& vm) {
     return Value();
   });
   defineMethod(vm, proto, u"intersection", [](Vm& vm, Object* self, std::vector<Value>& args) {
-    Value r(self), o = arg(args, 0);
-    double x0 = larger(num(vm, r, u"x"), num(vm, o, u"x"));
-    double y0 = larger(num(vm, r, u"y"), num(vm, o, u"y"));
-    double x1 = smaller(right(vm, r), right(vm, o));
-    double y1 = smaller(bottom(vm, r), bottom(vm, o));
+    auto [x0, y0, x1, y1] = combine(vm, Value(self), arg(args, 0), false);
     if (!(x1 > x0 && y1 > y0)) return makeRectangle(vm, {});
     return makeRectangle(vm, {Value(x0), Value(y0), Value(x1 - x0), Value(y1 - y0)});
   });
@@ -235,11 +241,7 @@ void installGeomRectangle(Vm& vm) {
     return Value(!isEmpty(vm, cut));
   });
   defineMethod(vm, proto, u"union", [](Vm& vm, Object* self, std::vector<Value>& args) {
-    Value r(self), o = arg(args, 0);
-    double x0 = smaller(num(vm, r, u"x"), num(vm, o, u"x"));
-    double y0 = smaller(num(vm, r, u"y"), num(vm, o, u"y"));
-    double x1 = larger(right(vm, r), right(vm, o));
-    double y1 = larger(bottom(vm, r), bottom(vm, o));
+    auto [x0, y0, x1, y1] = combine(vm, Value(self), arg(args, 0), true);
     return makeRectangle(vm, {Value(x0), Value(y0), Value(x1 - x0), Value(y1 - y0)});
   });
 }
