@@ -10,6 +10,31 @@ Function* defineMethod(Vm& vm, Object* target, std::u16string_view name, NativeF
   return f;
 }
 
+void defineAccessor(Vm& vm, Object* target, std::u16string_view name, NativeFn getter,
+                    NativeFn setter, std::uint16_t flags) {
+  Property p;
+  p.getter = vm.newNative(name, std::move(getter));
+  if (setter) p.setter = vm.newNative(name, std::move(setter));
+  p.flags = flags;
+  target->properties().erase(name, true);
+  target->properties().add(std::u16string(name), p);
+}
+
+Object* packageObject(Vm& vm, std::u16string_view name) {
+  Object* flash = vm.get(vm.global(), u"flash").asObject();
+  if (!flash) {
+    flash = vm.newObject();
+    // The packages exist for SWF 8 movies and later.
+    vm.define(vm.global(), u"flash", flash, propflags::DontEnum | propflags::Version8);
+  }
+  Object* package = vm.get(flash, name).asObject();
+  if (!package) {
+    package = vm.newObject();
+    vm.define(flash, name, package);
+  }
+  return package;
+}
+
 Function* defineClass(Vm& vm, std::u16string_view name, NativeFn call, NativeFn construct,
                       Object* proto) {
   if (!proto) proto = vm.newObject();
@@ -40,6 +65,17 @@ void Vm::installGlobals() {
   installMovieClipClass(*this);
   installExternalInterface(*this);
   installSystemObjects(*this);
+  installXmlNodeClass(*this);
+  installXmlClass(*this);
+  installSelectionObject(*this);
+  installGeomPoint(*this);
+  installLoadVarsClass(*this);
+  installGeomMatrix(*this);
+  installGeomRectangle(*this);
+  installGeomColorTransform(*this);
+  installPlaceholderClasses(*this);
+  installStageDisplayState(*this);
+  installAsBroadcaster(*this);
 }
 
 }  // namespace avm1

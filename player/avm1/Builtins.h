@@ -19,6 +19,19 @@ inline Value arg(const std::vector<Value>& args, std::size_t i) {
 // A hidden native method on an object.
 Function* defineMethod(Vm& vm, Object* target, std::u16string_view name, NativeFn fn);
 
+// The global escape() and unescape(): URL encoding with the movie's
+// version rules for text encoding.
+std::u16string escape(Vm& vm, const std::u16string& text);
+std::u16string unescape(Vm& vm, const std::u16string& text);
+
+// A hidden getter/setter pair on an object, as addProperty makes; a null
+// setter makes the property read-only.
+void defineAccessor(Vm& vm, Object* target, std::u16string_view name, NativeFn getter,
+                    NativeFn setter = nullptr, std::uint16_t flags = propflags::DontEnum);
+
+// _global.flash.<name>, made on first use.
+Object* packageObject(Vm& vm, std::u16string_view name);
+
 // A global class: its prototype (made fresh when none is given, descending
 // from Object.prototype) registered under the name, and the constructor
 // defined on _global. Returns the constructor; its "prototype" holds proto.
@@ -37,5 +50,19 @@ void installGlobalFunctions(Vm& vm);
 void installMovieClipClass(Vm& vm);
 void installExternalInterface(Vm& vm);
 void installSystemObjects(Vm& vm);
+void installXmlNodeClass(Vm& vm);
+void installXmlClass(Vm& vm);
+void installSelectionObject(Vm& vm);
+void installGeomPoint(Vm& vm);
+void installLoadVarsClass(Vm& vm);
+void installGeomMatrix(Vm& vm);
+void installGeomRectangle(Vm& vm);
+void installGeomColorTransform(Vm& vm);
+void installPlaceholderClasses(Vm& vm);
+void installStageDisplayState(Vm& vm);
+// Runs last: it makes the built-in broadcasters among the classes above.
+void installAsBroadcaster(Vm& vm);
+// What AsBroadcaster.initialize does to an object.
+void initializeBroadcaster(Vm& vm, Object* target);
 
 }  // namespace avm1

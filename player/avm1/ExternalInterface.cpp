@@ -5,6 +5,7 @@
 #include "player/avm1/Builtins.h"
 #include "player/avm1/NumberFormat.h"
 #include "player/avm1/Vm.h"
+#include "player/avm1/XmlParser.h"
 
 namespace avm1::external {
 
@@ -16,30 +17,21 @@ constexpr int kMaxDepth = 64;
 
 }  // namespace
 
-std::u16string escapeXml(std::u16string_view text) {
-  std::u16string out;
-  for (char16_t c : text) {
-    switch (c) {
-      case u'&': out += u"&amp;"; break;
-      case u'<': out += u"&lt;"; break;
-      case u'>': out += u"&gt;"; break;
-      case u'"': out += u"&quot;"; break;
-      case u'\'': out += u"&apos;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
+std::u16string escapeXml(std::u16string_view text) { return avm1::escapeXml(text); }
 
 namespace {
 
-void encode(Vm& vm, const Value& v, std::u16string& out, int depth, bool asObject = false);
+// scriptForm: the text the player's own script helpers (_toXML...) give,
+// quirks included: "" prints as null and property names go out unescaped.
+// Requests to the host keep the text intact instead.
+void encode(Vm& vm, const Value& v, std::u16string& out, int depth, bool asObject = false,
+            bool scriptForm = false);
 
 // <array> with <property id="i"> for 0..length-1, read through the value's
 // own "length" and members (so a primitive gives undefined elements); the
 // arguments form writes the values bare, from index `first`.
 void encodeArray(Vm& vm, const Value& v, std::u16string& out, int depth,
-                 std::u16string_view tag, std::size_t first) {
+                 std::u16string_view tag, std::size_t first, bool scriptForm) {
   out += u"<" + std::u16string(tag) + u">";
   double n = v.isNullish() ? 0 : vm.toNumber(vm.getMember(v, u"length"));
   if (std::isnan(n) || n < 0) n = 0;
@@ -47,23 +39,29 @@ void encodeArray(Vm& vm, const Value& v, std::u16string& out, int depth,
   for (double i = static_cast<double>(first); i < n && i < 1e6; ++i) {
     std::u16string key = numberToString(i);
     if (!bare) out += u"<property id=\"" + key + u"\">";
-    encode(vm, vm.getMember(v, key), out, depth + 1);
+    encode(vm, vm.getMember(v, key), out, depth + 1, false, scriptForm);
     if (!bare) out += u"</property>";
   }
   out += u"</" + std::u16string(tag) + u">";
 }
 
-void encode(Vm& vm, const Value& v, std::u16string& out, int depth, bool asObject) {
+void encode(Vm& vm, const Value& v, std::u16string& out, int depth, bool asObject,
+            bool scriptForm) {
   switch (v.type()) {
     case ValueType::Undefined: out += u"<undefined/>"; return;
     case ValueType::Null: out += u"<null/>"; return;
     case ValueType::Boolean: out += v.asBoolean() ? u"<true/>" : u"<false/>"; return;
     case ValueType::Number: out += u"<number>" + numberToString(v.asNumber()) + u"</number>"; return;
-    case ValueType::String: out += u"<string>" + escapeXml(v.asString()) + u"</string>"; return;
+    case ValueType::String:
+      // The player's escaping turns an empty text into null, printed "null".
+      out += u"<string>" +
+             (scriptForm && v.asString().empty() ? u"null" : escapeXml(v.asString())) +
+             u"</string>";
+      return;
     case ValueType::Object: break;
   }
   Object* o = v.asObject();
-  if (depth >= kMaxDepth || o->isFunction()) {
+  if (depth >= kMaxDepth || (o->isFunction() && !(asObject && scriptForm))) {
     out += u"<null/>";
     return;
   }
@@ -72,14 +70,16 @@ void encode(Vm& vm, const Value& v, std::u16string& out, int depth, bool asObjec
   int chain = 0;
   for (Object* p = o->proto(); p && chain < 256 && !isArray; p = p->proto(), ++chain)
     isArray = p == vm.arrayPrototype();
+  // The script helpers take anything with a length for an array.
+  if (scriptForm && !isArray) isArray = !vm.getMember(v, u"length").isUndefined();
   if (isArray && !asObject) {
-    encodeArray(vm, v, out, depth, u"array", 0);
+    encodeArray(vm, v, out, depth, u"array", 0, scriptForm);
     return;
   }
   out += u"<object>";
   for (const auto& name : vm.enumerate(o)) {
-    out += u"<property id=\"" + escapeXml(name) + u"\">";
-    encode(vm, vm.get(o, name), out, depth + 1);
+    out += u"<property id=\"" + (scriptForm ? name : escapeXml(name)) + u"\">";
+    encode(vm, vm.get(o, name), out, depth + 1, false, scriptForm);
     out += u"</property>";
   }
   out += u"</object>";
@@ -304,16 +304,16 @@ Object* resolveHolder(Vm& vm, std::u16string_view path, std::u16string& last) {
 
 }  // namespace
 
-std::u16string encodeValue(Vm& vm, const Value& value, bool asObject) {
+std::u16string encodeValue(Vm& vm, const Value& value, bool asObject, bool scriptForm) {
   std::u16string out;
-  encode(vm, value, out, 0, asObject);
+  encode(vm, value, out, 0, asObject, scriptForm);
   return out;
 }
 
 std::u16string encodeArrayLike(Vm& vm, const Value& value, std::u16string_view tag,
                                std::size_t first) {
   std::u16string out;
-  encodeArray(vm, value, out, 0, tag, first);
+  encodeArray(vm, value, out, 0, tag, first, true);
   return out;
 }
 
@@ -407,7 +407,10 @@ std::optional<std::u16string> getVariable(Vm& vm, std::u16string_view path) {
 namespace avm1 {
 
 void installExternalInterface(Vm& vm) {
-  Object* ei = vm.newObject();
+  // A class of static methods, as the player has it.
+  Object* ei = vm.newClass(
+      u"ExternalInterface", [](Vm&, Object*, std::vector<Value>&) { return Value(); }, nullptr,
+      vm.newObject());
   Function* available = vm.newNative(u"available", [](Vm& vm, Object*, std::vector<Value>&) {
     return Value(vm.host().externalInterfaceAvailable());
   });
@@ -438,7 +441,7 @@ void installExternalInterface(Vm& vm) {
   // The player's own helpers, callable from script as it allows.
   using external::encodeValue;
   defineMethod(vm, ei, u"_toXML", [](Vm& vm, Object*, std::vector<Value>& args) {
-    return Value(encodeValue(vm, arg(args, 0)));
+    return Value(encodeValue(vm, arg(args, 0), false, true));
   });
   defineMethod(vm, ei, u"_arrayToXML", [](Vm& vm, Object*, std::vector<Value>& args) {
     return Value(external::encodeArrayLike(vm, arg(args, 0), u"array", 0));
@@ -449,7 +452,7 @@ void installExternalInterface(Vm& vm) {
   });
   defineMethod(vm, ei, u"_objectToXML", [](Vm& vm, Object*, std::vector<Value>& args) {
     Object* o = arg(args, 0).asObject();
-    return Value(o ? encodeValue(vm, Value(o), true) : std::u16string(u"<object></object>"));
+    return Value(o ? encodeValue(vm, Value(o), true, true) : std::u16string(u"<object></object>"));
   });
   defineMethod(vm, ei, u"_escapeXML", [](Vm& vm, Object*, std::vector<Value>& args) {
     return Value(external::escapeXml(vm.toString(arg(args, 0))));
@@ -471,13 +474,7 @@ void installExternalInterface(Vm& vm) {
   });
 
   // flash.external.ExternalInterface
-  Object* flash = vm.get(vm.global(), u"flash").asObject();
-  if (!flash) {
-    flash = vm.newObject();
-    vm.define(vm.global(), u"flash", flash, propflags::DontEnum);
-  }
-  Object* externalPackage = vm.newObject();
-  vm.define(flash, u"external", externalPackage);
+  Object* externalPackage = packageObject(vm, u"external");
   vm.define(externalPackage, u"ExternalInterface", ei);
 }
 

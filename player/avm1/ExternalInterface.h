@@ -21,8 +21,12 @@ class Vm;
 namespace external {
 
 // One value as its XML element; asObject writes an array in the object form.
-std::u16string encodeValue(Vm& vm, const Value& value, bool asObject = false);
-// <array> or <arguments> of an array-like value's elements from `first`.
+// scriptForm gives what the player's script helpers print, quirks included
+// ("" as null, names unescaped); requests to the host never use it.
+std::u16string encodeValue(Vm& vm, const Value& value, bool asObject = false,
+                           bool scriptForm = false);
+// <array> or <arguments> of an array-like value's elements from `first`, in
+// the script helpers' form.
 std::u16string encodeArrayLike(Vm& vm, const Value& value, std::u16string_view tag,
                                std::size_t first);
 // & < > " ' as entities, and back (also numeric entities).

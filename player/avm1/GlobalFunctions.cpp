@@ -17,6 +17,8 @@ bool isAlphanumeric(char16_t c) {
   return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
 
+}  // namespace
+
 std::u16string escape(Vm& vm, const std::u16string& text) {
   static const char16_t* hex = u"0123456789ABCDEF";
   std::u16string out;
@@ -44,7 +46,7 @@ std::u16string escape(Vm& vm, const std::u16string& text) {
   return out;
 }
 
-int hexDigit(char16_t c) {
+static int hexDigit(char16_t c) {
   if (c >= u'0' && c <= u'9') return c - u'0';
   if (c >= u'a' && c <= u'f') return c - u'a' + 10;
   if (c >= u'A' && c <= u'F') return c - u'A' + 10;
@@ -84,6 +86,8 @@ std::u16string unescape(Vm& vm, const std::u16string& text) {
   flush();
   return out;
 }
+
+namespace {
 
 // setInterval(fn, ms, args...) or setInterval(object, "method", ms, args...).
 Value addTimer(Vm& vm, std::vector<Value>& args, bool repeat) {

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "player/avm1/NumberFormat.h"
+#include "player/avm1/ScriptOperators.h"
 #include "player/avm1/Vm.h"
 #include "player/swf/ActionCodes.h"
 #include "util/text/Utf8.h"
@@ -320,29 +321,9 @@ void Interpreter::setTarget(Object* target) {
 
 // ---- Operators -------------------------------------------------------------
 
-Value Interpreter::add2(const Value& a, const Value& b) {
-  Value pa = vm_.toPrimitive(a);
-  Value pb = vm_.toPrimitive(b);
-  if (pa.isString() || pb.isString()) return Value(vm_.toString(pa) + vm_.toString(pb));
-  return Value(vm_.toNumber(pa) + vm_.toNumber(pb));
-}
+Value Interpreter::add2(const Value& a, const Value& b) { return scriptAdd(vm_, a, b); }
 
-Value Interpreter::less2(const Value& a, const Value& b) {
-  Value pa = vm_.toPrimitive(a, Vm::Hint::Number);
-  Value pb = vm_.toPrimitive(b, Vm::Hint::Number);
-  if (pa.isString() && pb.isString()) return Value(pa.asString() < pb.asString());
-  // An object without a primitive value compares as 0, a clip as NaN.
-  auto number = [&](const Value& p) {
-    if (!p.isObject()) return vm_.toNumber(p);
-    return p.asObject()->kind() == ObjectKind::DisplayObject
-               ? std::numeric_limits<double>::quiet_NaN()
-               : 0.0;
-  };
-  double x = number(pa);
-  double y = number(pb);
-  if (std::isnan(x) || std::isnan(y)) return Value();
-  return Value(x < y);
-}
+Value Interpreter::less2(const Value& a, const Value& b) { return scriptLess(vm_, a, b); }
 
 bool Interpreter::strictEquals(const Value& a, const Value& b) {
   if (a.type() != b.type()) return false;

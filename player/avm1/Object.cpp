@@ -34,6 +34,7 @@ void Object::trace(Tracer& tracer) {
   }
   tracer.mark(superThis);
   tracer.mark(superProto);
+  if (nativeState) nativeState->trace(tracer);
 }
 
 void Function::trace(Tracer& tracer) {

@@ -30,6 +30,14 @@ enum class ObjectKind : std::uint8_t {
   Error,
 };
 
+// Extra state of a built-in kind defined in its own file (XML nodes, ...);
+// it reports the cells it refers to so the collector keeps them.
+class NativeState {
+ public:
+  virtual ~NativeState() = default;
+  virtual void trace(Tracer&) {}
+};
+
 struct Watcher {
   std::u16string name;
   Object* callback = nullptr;
@@ -64,6 +72,7 @@ class Object : public GcCell {
   // The super object: its "this" and the prototype whose parent it reads.
   Object* superThis = nullptr;
   Object* superProto = nullptr;
+  std::unique_ptr<NativeState> nativeState;
 
   void trace(Tracer& tracer) override;
 

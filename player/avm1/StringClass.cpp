@@ -103,6 +103,7 @@ void installStringClass(Vm& vm) {
     return Value(s.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(count)));
   });
   defineMethod(vm, proto, u"substring", [](Vm& vm, Object* self, std::vector<Value>& args) {
+    if (args.empty()) return Value();
     std::u16string s = selfString(vm, self);
     double size = static_cast<double>(s.size());
     double a = clampIndex(intArg(vm, arg(args, 0)), size);
@@ -130,7 +131,8 @@ void installStringClass(Vm& vm) {
     std::vector<Value> parts;
     double limit = arg(args, 1).isUndefined() ? 4294967295.0 : intArg(vm, args[1]);
     if (arg(args, 0).isUndefined()) {
-      parts.push_back(Value(s));
+      // Without a separator the whole text is the one part, whatever the limit.
+      return Value(vm.newArray({Value(s)}));
     } else {
       std::u16string sep = vm.toString(args[0]);
       if (sep.empty()) {
@@ -148,8 +150,9 @@ void installStringClass(Vm& vm) {
         }
       }
     }
-    if (limit >= 0 && static_cast<double>(parts.size()) > limit)
-      parts.resize(static_cast<std::size_t>(limit));
+    // A negative limit keeps nothing.
+    limit = std::max(limit, 0.0);
+    if (static_cast<double>(parts.size()) > limit) parts.resize(static_cast<std::size_t>(limit));
     return Value(vm.newArray(parts));
   });
   defineMethod(vm, proto, u"toUpperCase", [](Vm& vm, Object* self, std::vector<Value>&) {

@@ -1,0 +1,21 @@
+#pragma once
+// The script's own operators for natives that must give exactly what the
+// same lines of script would: "+" concatenates when either side is text, "<"
+// gives undefined when a side is NaN, "&&" gives its deciding operand.
+#include "player/avm1/Value.h"
+
+namespace avm1 {
+
+class Vm;
+
+Value scriptAdd(Vm& vm, const Value& a, const Value& b);
+Value scriptSubtract(Vm& vm, const Value& a, const Value& b);
+Value scriptMultiply(Vm& vm, const Value& a, const Value& b);
+Value scriptLess(Vm& vm, const Value& a, const Value& b);
+// a <= b as the script computes it: !(b < a), undefined staying undefined.
+Value scriptLessOrEqual(Vm& vm, const Value& a, const Value& b);
+// a && b: a when it converts to false, else b.
+Value scriptAnd(Vm& vm, const Value& a, const Value& b);
+Value scriptOr(Vm& vm, const Value& a, const Value& b);
+
+}  // namespace avm1

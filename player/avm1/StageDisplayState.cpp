@@ -1,0 +1,51 @@
+// Stage.displayState: "normal" or "fullScreen", matched without regard to
+// case; other values are ignored. A change tells Stage's listeners through
+// onFullScreen(isFullScreen).
+#include "player/avm1/Builtins.h"
+#include "player/avm1/CaseMapping.h"
+#include "player/avm1/Vm.h"
+
+namespace avm1 {
+
+namespace {
+
+struct DisplayState : NativeState {
+  bool fullScreen = false;
+};
+
+bool sameLetters(const std::u16string& a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (lowerCase(a[i]) != lowerCase(b[i])) return false;
+  return true;
+}
+
+}  // namespace
+
+void installStageDisplayState(Vm& vm) {
+  Object* stage = vm.get(vm.global(), u"Stage").asObject();
+  if (!stage) return;
+  // Stage keeps the state, so it lives as long as Stage does.
+  auto owned = std::make_unique<DisplayState>();
+  DisplayState* state = owned.get();
+  stage->nativeState = std::move(owned);
+  defineAccessor(
+      vm, stage, u"displayState",
+      [state](Vm&, Object*, std::vector<Value>&) {
+        return Value(state->fullScreen ? u"fullScreen" : u"normal");
+      },
+      [state, stage](Vm& vm, Object*, std::vector<Value>& args) {
+        std::u16string wanted = vm.toString(arg(args, 0));
+        bool full;
+        if (sameLetters(wanted, u"fullScreen")) full = true;
+        else if (sameLetters(wanted, u"normal")) full = false;
+        else return Value();
+        if (full == state->fullScreen) return Value();
+        state->fullScreen = full;
+        vm.callMethod(Value(stage), u"broadcastMessage", {Value(u"onFullScreen"), Value(full)});
+        return Value();
+      },
+      propflags::DontEnum | propflags::DontDelete);
+}
+
+}  // namespace avm1
