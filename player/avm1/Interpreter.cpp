@@ -282,6 +282,13 @@ ClipHost* Interpreter::clipFromValue(const Value& v) {
   return vm_.resolveTarget(targetClip(), path);
 }
 
+// A target that names no clip leaves the actions addressing the root, both
+// its timeline and its variables.
+void Interpreter::setMissingTarget() {
+  ClipHost* base = act_.baseClip ? act_.baseClip->clip : nullptr;
+  setTarget(base ? vm_.objectForClip(vm_.rootOf(base)) : nullptr);
+}
+
 void Interpreter::setTarget(Object* target) {
   if (!target || target == act_.baseClip) {
     act_.target = act_.baseClip;
@@ -681,7 +688,7 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
             setTarget(vm_.objectForClip(clip));
           } else {
             vm_.diagnostic("Target not found: " + orv::text::utf16ToUtf8(path));
-            setTarget(nullptr);
+            setMissingTarget();
           }
         }
         break;
@@ -923,8 +930,10 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
           break;
         }
         ClipHost* base = act_.baseClip ? act_.baseClip->clip : nullptr;
-        ClipHost* clip = vm_.resolveTarget(base, path);
-        setTarget(clip ? vm_.objectForClip(clip) : nullptr);
+        if (ClipHost* clip = vm_.resolveTarget(base, path))
+          setTarget(vm_.objectForClip(clip));
+        else
+          setMissingTarget();
         break;
       }
       case ActionCode::GetProperty: {

@@ -60,6 +60,7 @@ class Interpreter {
   void setTarget(Object* target);
   Object* makeSuper();
 
+  void setMissingTarget();
   // Operators.
   Value add2(const Value& a, const Value& b);
   Value less2(const Value& a, const Value& b);
