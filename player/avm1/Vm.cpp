@@ -586,6 +586,18 @@ Value Vm::callFunction(Function* f, Object* thisObject, std::vector<Value>& args
   act.callee = f;
   act.caller = current_;
   act.baseClip = f->baseClip ? f->baseClip : (current_ ? current_->target : nullptr);
+  Scope* outer = f->scope;
+  if (f->code->swfVersion < 6) {
+    // Without closures the function runs on the clip it is called on, or
+    // else on its caller's timeline.
+    if (thisObject && thisObject->kind() == ObjectKind::DisplayObject)
+      act.baseClip = thisObject;
+    else if (current_ && current_->baseClip)
+      act.baseClip = current_->baseClip;
+    Scope* global = f->scope;
+    while (global && global->parent) global = global->parent;
+    outer = act.baseClip ? newScope(ScopeKind::Target, act.baseClip, global) : global;
+  }
   act.target = act.baseClip;
   act.thisObject = thisObject ? thisObject : act.baseClip;
   act.superProto = superProto;
@@ -594,7 +606,7 @@ Value Vm::callFunction(Function* f, Object* thisObject, std::vector<Value>& args
     act.superProto = thisObject->proto();
   }
   Object* locals = newObject(nullptr);
-  act.scope = newScope(ScopeKind::Local, locals, f->scope);
+  act.scope = newScope(ScopeKind::Local, locals, outer);
   act.baseScope = act.scope;
 
   Object* arguments = newArray(args);
