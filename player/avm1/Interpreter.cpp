@@ -108,13 +108,14 @@ void Interpreter::prepareFunction(Function* f) {
     ++r;
   };
   using namespace swf::function2;
-  if (f->flags & PreloadThis) preload(act_.thisObject);
+  // Suppressing wins over preloading, though the register stays taken.
+  if (f->flags & PreloadThis) preload(f->flags & SuppressThis ? Value() : Value(act_.thisObject));
   if (f->flags & PreloadArguments)
     preload(arguments);
   else if (!(f->flags & SuppressArguments))
     vm_.define(locals, u"arguments", arguments);
   if (f->flags & PreloadSuper)
-    preload(makeSuper());
+    preload(f->flags & SuppressSuper ? Value() : Value(makeSuper()));
   else if (!(f->flags & SuppressSuper))
     vm_.define(locals, u"super", makeSuper());
   if (f->flags & PreloadRoot) {
@@ -123,8 +124,8 @@ void Interpreter::prepareFunction(Function* f) {
   }
   if (f->flags & PreloadParent) {
     ClipHost* clip = targetClip();
-    ClipHost* parent = clip ? clip->parent() : nullptr;
-    preload(parent ? Value(vm_.objectForClip(parent)) : Value());
+    // A clip without a parent gives up its register to the next preload.
+    if (ClipHost* parent = clip ? clip->parent() : nullptr) preload(Value(vm_.objectForClip(parent)));
   }
   if (f->flags & PreloadGlobal) preload(vm_.global());
   for (std::size_t i = 0; i < f->params.size(); ++i) {
@@ -159,7 +160,14 @@ ClipHost* Interpreter::targetClip() const {
 
 Value Interpreter::lookup(std::u16string_view name, Object** holder) {
   bool cs = vm_.caseSensitive();
-  if (equalsName(name, u"this", cs)) return act_.thisObject ? Value(act_.thisObject) : Value();
+  // A function that keeps "this" in a register has no variable of that
+  // name: only the exact word still reaches the timeline it runs on.
+  const Function* f = act_.isFunction ? act_.callee : nullptr;
+  const bool thisHidden =
+      f && f->isFunction2 && (f->flags & (swf::function2::SuppressThis | swf::function2::PreloadThis));
+  if (thisHidden && name == u"this") return act_.baseClip ? Value(act_.baseClip) : Value();
+  if (!thisHidden && equalsName(name, u"this", cs))
+    return act_.thisObject ? Value(act_.thisObject) : Value();
   if (act_.version >= 6 && equalsName(name, u"_global", cs)) return vm_.global();
   for (Scope* s = act_.scope; s; s = s->parent) {
     if (s->object && vm_.hasProperty(s->object, name)) {
@@ -168,7 +176,9 @@ Value Interpreter::lookup(std::u16string_view name, Object** holder) {
       return vm_.get(s->object, name);
     }
   }
-  if (equalsName(name, u"super", cs) && act_.isFunction) return makeSuper();
+  const bool superHidden =
+      f && f->isFunction2 && (f->flags & (swf::function2::SuppressSuper | swf::function2::PreloadSuper));
+  if (equalsName(name, u"super", cs) && act_.isFunction && !superHidden) return makeSuper();
   std::u16string folded = foldCase(name);
   if (folded == u"_root" || folded.compare(0, 6, u"_level") == 0) {
     if (ClipHost* clip = targetClip()) {
