@@ -63,6 +63,9 @@ class ClipHost {
   virtual ClipHost* parent() const = 0;
   // The level number of a root clip (0 for _level0); ignored for others.
   virtual int level() const { return 0; }
+  // Taken off the display list by a script or the timeline; references to it
+  // then convert to "" and find no display properties.
+  virtual bool removed() const { return false; }
   virtual int swfVersion() const = 0;
   virtual ClipHost* childByName(std::u16string_view name, bool caseSensitive) const = 0;
   // Children in depth order, for enumeration.

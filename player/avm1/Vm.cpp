@@ -176,7 +176,8 @@ std::u16string Vm::toString(const Value& v) {
     case ValueType::Object: {
       Object* o = v.asObject();
       // A clip converts to its target path; a removed one to "".
-      if (o->kind() == ObjectKind::DisplayObject) return o->clip ? targetPath(o->clip, false) : u"";
+      if (o->kind() == ObjectKind::DisplayObject)
+        return o->clip && !o->clip->removed() ? targetPath(o->clip, false) : u"";
       Value fn = get(o, u"toString");
       if (fn.asObject() && fn.asObject()->isFunction()) {
         Value r = call(fn, o, {});
@@ -303,7 +304,7 @@ Value Vm::callAccessor(Object* accessor, Object* receiver, std::vector<Value> ar
 // own properties.
 static bool displayLookup(Vm& vm, Object* o, std::u16string_view name, Value& out) {
   ClipHost* clip = o->clip;
-  if (!clip) return false;
+  if (!clip || clip->removed()) return false;
   if (ClipHost* child = clip->childByName(name, vm.caseSensitive())) {
     out = vm.objectForClip(child);
     return true;

@@ -42,6 +42,11 @@ avm1::ClipType ClipBinding::type() const {
   }
 }
 
+bool ClipBinding::removed() const {
+  const MovieClip* c = clip();
+  return !object_.container() && !(c && c->isRoot());
+}
+
 avm1::ClipHost* ClipBinding::parent() const { return engine_.bindingFor(object_.container()); }
 
 int ClipBinding::level() const {

@@ -20,6 +20,7 @@ class ClipBinding : public avm1::ClipHost {
   std::u16string name() const override { return object_.name(); }
   avm1::ClipHost* parent() const override;
   int level() const override;
+  bool removed() const override;
   int swfVersion() const override { return object_.swfVersion(); }
   avm1::ClipHost* childByName(std::u16string_view name, bool caseSensitive) const override;
   std::vector<avm1::ClipHost*> children() const override;
