@@ -154,6 +154,12 @@ Value Interpreter::runBody(std::size_t start, std::size_t end) {
 
 // ---- Variables -------------------------------------------------------------
 
+// A call can remove the clip whose script is running; that script then
+// stops where the call returns.
+bool Interpreter::baseClipRemoved() const {
+  return act_.baseClip && act_.baseClip->clip && act_.baseClip->clip->removed();
+}
+
 ClipHost* Interpreter::targetClip() const {
   return act_.target ? act_.target->clip : nullptr;
 }
@@ -412,7 +418,7 @@ Object* ownerOf(Vm& vm, Object* start, std::u16string_view name) {
 }
 }  // namespace
 
-void Interpreter::callMethodAction() {
+bool Interpreter::callMethodAction() {
   Value nameValue = pop();
   Value target = pop();
   std::vector<Value> args = popArgs();
@@ -424,7 +430,7 @@ void Interpreter::callMethodAction() {
     Object* base = targetObject->superProto;
     if (!base) {
       push(Value());
-      return;
+      return true;
     }
     if (name.empty()) {
       Value ctor = vm_.get(base, u"__constructor__");
@@ -432,44 +438,46 @@ void Interpreter::callMethodAction() {
       push(f && f->isFunction()
                ? vm_.callFunction(static_cast<Function*>(f), self, args, base->proto())
                : Value());
-      return;
+      return true;
     }
     Object* owner = ownerOf(vm_, base->proto(), name);
     Value fn = owner ? vm_.get(owner, name) : Value();
     Object* f = fn.asObject();
     push(f && f->isFunction() ? vm_.callFunction(static_cast<Function*>(f), self, args, owner)
                               : Value());
-    return;
+    return true;
   }
 
   if (name.empty()) {
     Object* f = targetObject;
     push(f && f->isFunction() ? vm_.callFunction(static_cast<Function*>(f), nullptr, args)
                               : Value());
-    return;
+    return true;
   }
   Object* self = targetObject ? targetObject : vm_.toObject(target);
   if (!self) {
     push(Value());
-    return;
+    return false;
   }
   Value fn = vm_.getMember(target, name);
   Object* f = fn.asObject();
   if (!f || !f->isFunction()) {
     push(Value());
-    return;
+    return true;
   }
   Object* owner = ownerOf(vm_, self, name);
   push(vm_.callFunction(static_cast<Function*>(f), self, args, owner));
+  return true;
 }
 
-void Interpreter::newMethodAction() {
+bool Interpreter::newMethodAction() {
   Value nameValue = pop();
   Value target = pop();
   std::vector<Value> args = popArgs();
   std::u16string name = nameValue.isUndefined() ? std::u16string() : vm_.toString(nameValue);
   Value ctor = name.empty() ? target : vm_.getMember(target, name);
   push(vm_.construct(ctor, std::move(args)));
+  return !target.isNullish();
 }
 
 void Interpreter::defineFunction(std::size_t payload, std::size_t end, bool version2,
@@ -1085,6 +1093,7 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
         Object* f = fn.asObject();
         push(f && f->isFunction() ? vm_.callFunction(static_cast<Function*>(f), holder, args)
                                   : Value());
+        if (baseClipRemoved()) return Completion{Completion::Normal, end, Value()};
         break;
       }
       case ActionCode::Return:
@@ -1093,6 +1102,7 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
         std::u16string name = vm_.toString(pop());
         std::vector<Value> args = popArgs();
         push(vm_.construct(getVariable(name), std::move(args)));
+        if (baseClipRemoved()) return Completion{Completion::Normal, end, Value()};
         break;
       }
       case ActionCode::InitArray: {
@@ -1205,10 +1215,10 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
         push(Value(vm_.toNumber(pop()) - 1));
         break;
       case ActionCode::CallMethod:
-        callMethodAction();
+        if (callMethodAction() && baseClipRemoved()) return Completion{Completion::Normal, end, Value()};
         break;
       case ActionCode::NewMethod:
-        newMethodAction();
+        if (newMethodAction() && baseClipRemoved()) return Completion{Completion::Normal, end, Value()};
         break;
       case ActionCode::BitAnd: {
         Value bv = pop();

@@ -56,6 +56,7 @@ class Interpreter {
   // The object a path names; with finalName, preferably one that has it.
   Object* resolvePathObject(std::u16string_view path, std::u16string_view finalName = {});
   ClipHost* targetClip() const;
+  bool baseClipRemoved() const;
   ClipHost* clipFromValue(const Value& v);
   void setTarget(Object* target);
   Object* makeSuper();
@@ -69,8 +70,9 @@ class Interpreter {
   static bool strictEquals(const Value& a, const Value& b);
 
   // Calls.
-  void callMethodAction();
-  void newMethodAction();
+  // False when the method had no object to be looked up on.
+  bool callMethodAction();
+  bool newMethodAction();
   void defineFunction(std::size_t payload, std::size_t end, bool version2, std::size_t& next);
   void gotoFrame2(const Value& frame, bool play, int bias);
 

@@ -316,10 +316,13 @@ void Player::runQueue() {
       continue;
     }
     if (const auto* blocks = action.target->clipActions()) {
+      const bool unload = action.event == swf::ClipEvent::Unload;
       for (const auto& block : *blocks) {
         if (!(block.events & action.event)) continue;
+        if (unload) action.target->setRunningUnload(true);
         scripts_->runActions(*action.target, block.actions, action.target->swfVersion());
         if (!action.target) break;
+        if (unload) action.target->setRunningUnload(false);
       }
     }
     scripts_->dispatchEvent(*action.target, action.event);

@@ -44,7 +44,7 @@ avm1::ClipType ClipBinding::type() const {
 
 bool ClipBinding::removed() const {
   const MovieClip* c = clip();
-  return !object_.container() && !(c && c->isRoot());
+  return !object_.container() && !(c && c->isRoot()) && !object_.runningUnload();
 }
 
 avm1::ClipHost* ClipBinding::parent() const { return engine_.bindingFor(object_.container()); }
