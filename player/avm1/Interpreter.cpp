@@ -1205,7 +1205,9 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
         Value value = pop();
         Value name = pop();
         Value target = pop();
-        vm_.setMember(target, vm_.toString(name), value);
+        // An empty member name stores nothing.
+        std::u16string key = vm_.toString(name);
+        if (!key.empty()) vm_.setMember(target, key, value);
         break;
       }
       case ActionCode::Increment:

@@ -31,8 +31,12 @@ void gotoFrame(Vm& vm, ClipHost* clip, const Value& frame, bool play) {
       clip->gotoFrame(toClampedInt(n), play);
     return;
   }
-  double n = vm.toNumber(frame);
-  if (!std::isnan(n)) clip->gotoFrame(toClampedInt(n), play);
+  // The frame number wraps as a 32-bit integer and counts from zero inside;
+  // a frame before the first is ignored.
+  const std::int32_t zeroBased =
+      static_cast<std::int32_t>(static_cast<std::uint32_t>(vm.toInt32(frame)) - 1u);
+  if (zeroBased < 0) return;
+  clip->gotoFrame(zeroBased == INT32_MAX ? INT32_MAX : zeroBased + 1, play);
 }
 
 Value clipValue(Vm& vm, ClipHost* clip) { return clip ? Value(vm.objectForClip(clip)) : Value(); }

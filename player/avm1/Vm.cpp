@@ -318,6 +318,10 @@ static bool displayLookup(Vm& vm, Object* o, std::u16string_view name, Value& ou
     out = vm.objectForClip(vm.rootOf(clip));
     return true;
   }
+  if (folded == u"_global" && clip->swfVersion() >= 6) {
+    out = vm.global();
+    return true;
+  }
   if (folded == u"_parent") {
     ClipHost* parent = clip->parent();
     out = parent ? Value(vm.objectForClip(parent)) : Value();
