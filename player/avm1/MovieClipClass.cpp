@@ -79,14 +79,12 @@ void installMovieClipClass(Vm& vm) {
                                             vm.toNumber(arg(a, 4)), vm.toNumber(arg(a, 5))));
   });
   clipMethod(vm, proto, u"attachMovie", [](Vm& vm, ClipHost* c, std::vector<Value>& a) {
-    ClipHost* made = c->attachMovie(vm.toString(arg(a, 0)), vm.toString(arg(a, 1)),
-                                    vm.toInt32(arg(a, 2)));
-    Value result = clipValue(vm, made);
-    if (Object* init = arg(a, 3).asObject(); init && made) {
-      Object* o = vm.objectForClip(made);
-      for (const auto& name : vm.enumerate(init)) vm.set(o, name, vm.get(init, name));
-    }
-    return result;
+    const std::u16string symbol = vm.toString(arg(a, 0));
+    vm.setAttachingClip(true);
+    ClipHost* made = c->attachMovie(symbol, vm.toString(arg(a, 1)), vm.toInt32(arg(a, 2)));
+    vm.setAttachingClip(false);
+    if (made) vm.constructClip(made, vm.registeredClass(symbol), arg(a, 3).asObject());
+    return clipValue(vm, made);
   });
   clipMethod(vm, proto, u"duplicateMovieClip", [](Vm& vm, ClipHost* c, std::vector<Value>& a) {
     return clipValue(vm, c->duplicate(vm.toString(arg(a, 0)), vm.toInt32(arg(a, 1))));

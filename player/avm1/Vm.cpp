@@ -841,6 +841,20 @@ void Vm::clipRemoved(ClipHost* clip) {
   clipObjects_.erase(it);
 }
 
+void Vm::constructClip(ClipHost* clip, Object* cls, Object* init) {
+  Object* o = objectForClip(clip);
+  if (!o) return;
+  if (cls) {
+    if (Object* proto = get(cls, u"prototype").asObject()) o->setProto(proto);
+  }
+  if (init)
+    for (const auto& name : enumerate(init)) set(o, name, get(init, name));
+  if (cls && cls->isFunction()) {
+    std::vector<Value> args;
+    callFunction(static_cast<Function*>(cls), o, args);
+  }
+}
+
 Object* Vm::registeredClass(std::u16string_view symbol) const {
   auto it = registeredClasses_.find(std::u16string(symbol));
   return it == registeredClasses_.end() ? nullptr : it->second;

@@ -155,9 +155,25 @@ void Avm1Engine::dispatchEvent(DisplayObject& target, uint32_t event) {
 }
 
 void Avm1Engine::objectCreated(DisplayObject& object) {
+  if (object.kind() == DisplayObject::Kind::MovieClip) {
+    constructRegisteredClass(object);
+    return;
+  }
   if (object.kind() != DisplayObject::Kind::EditText) return;
   auto& field = static_cast<EditText&>(object);
   if (!field.variableName().empty()) boundTexts_.insert(&field);
+}
+
+// A timeline clip of a symbol with a registered class is an instance of it.
+// attachMovie constructs its own clip, after the init object.
+void Avm1Engine::constructRegisteredClass(DisplayObject& clip) {
+  if (!vm_ || vm_->attachingClip() || clip.characterId() == 0) return;
+  for (const auto& name : clip.movie().dictionary.exportNames(clip.characterId())) {
+    if (avm1::Object* cls = vm_->registeredClass(name)) {
+      vm_->constructClip(bindingFor(&clip), cls, nullptr);
+      return;
+    }
+  }
 }
 
 void Avm1Engine::objectRemoved(DisplayObject& object) {

@@ -67,6 +67,7 @@ class Avm1Engine : public ScriptEngine, public avm1::VmHost, public avm1::Displa
   void loadMovieNum(std::u16string_view url, int level, std::u16string_view method) override;
 
  private:
+  void constructRegisteredClass(DisplayObject& clip);
   void ensureVm(int swfVersion);
   void updateBoundTexts();
 
