@@ -418,6 +418,14 @@ Object* ownerOf(Vm& vm, Object* start, std::u16string_view name) {
 }
 }  // namespace
 
+Value Interpreter::callSuperConstructor(Object* super, std::vector<Value>& args) {
+  Object* base = super->superProto;
+  if (!base) return Value();
+  Object* f = vm_.get(base, u"__constructor__").asObject();
+  return f && f->isFunction() ? vm_.callFunction(static_cast<Function*>(f), super->superThis, args, base->proto())
+                              : Value();
+}
+
 bool Interpreter::callMethodAction() {
   Value nameValue = pop();
   Value target = pop();
@@ -433,11 +441,7 @@ bool Interpreter::callMethodAction() {
       return true;
     }
     if (name.empty()) {
-      Value ctor = vm_.get(base, u"__constructor__");
-      Object* f = ctor.asObject();
-      push(f && f->isFunction()
-               ? vm_.callFunction(static_cast<Function*>(f), self, args, base->proto())
-               : Value());
+      push(callSuperConstructor(targetObject, args));
       return true;
     }
     Object* owner = ownerOf(vm_, base->proto(), name);
@@ -1091,6 +1095,11 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
         Object* holder = nullptr;
         Value fn = isPathName(name) ? getVariable(name) : lookup(name, &holder);
         Object* f = fn.asObject();
+        if (f && f->kind() == ObjectKind::Super) {
+          // super() as a plain call runs the superclass constructor.
+          push(callSuperConstructor(f, args));
+          break;
+        }
         push(f && f->isFunction() ? vm_.callFunction(static_cast<Function*>(f), holder, args)
                                   : Value());
         if (baseClipRemoved()) return Completion{Completion::Normal, end, Value()};

@@ -72,6 +72,7 @@ class Interpreter {
   // Calls.
   // False when the method had no object to be looked up on.
   bool callMethodAction();
+  Value callSuperConstructor(Object* super, std::vector<Value>& args);
   bool newMethodAction();
   void defineFunction(std::size_t payload, std::size_t end, bool version2, std::size_t& next);
   void gotoFrame2(const Value& frame, bool play, int bias);

@@ -847,11 +847,16 @@ void Vm::constructClip(ClipHost* clip, Object* cls, Object* init) {
   if (cls) {
     if (Object* proto = get(cls, u"prototype").asObject()) o->setProto(proto);
   }
-  if (init)
-    for (const auto& name : enumerate(init)) set(o, name, get(init, name));
+  if (init) {
+    // In the order the properties were made, oldest first.
+    const std::vector<std::u16string> names = enumerate(init);
+    for (auto it = names.rbegin(); it != names.rend(); ++it) set(o, *it, get(init, *it));
+  }
   if (cls && cls->isFunction()) {
+    define(o, u"__constructor__", cls, propflags::DontEnum);
+    if (version() < 7) define(o, u"constructor", cls, propflags::DontEnum);
     std::vector<Value> args;
-    callFunction(static_cast<Function*>(cls), o, args);
+    callFunction(static_cast<Function*>(cls), o, args, o->proto());
   }
 }
 
