@@ -80,9 +80,7 @@ void installMovieClipClass(Vm& vm) {
   });
   clipMethod(vm, proto, u"attachMovie", [](Vm& vm, ClipHost* c, std::vector<Value>& a) {
     const std::u16string symbol = vm.toString(arg(a, 0));
-    vm.setAttachingClip(true);
     ClipHost* made = c->attachMovie(symbol, vm.toString(arg(a, 1)), vm.toInt32(arg(a, 2)));
-    vm.setAttachingClip(false);
     if (made) vm.constructClip(made, vm.registeredClass(symbol), arg(a, 3).asObject());
     return clipValue(vm, made);
   });

@@ -86,10 +86,8 @@ class Vm {
   void registerClass(std::u16string_view symbol, Object* cls);
   // A clip just made from a library symbol takes on its registered class
   // (prototype, then constructor) after the properties of attachMovie's init
-  // object. While attachMovie makes its clip, the host leaves that to it.
+  // object.
   void constructClip(ClipHost* clip, Object* cls, Object* init);
-  bool attachingClip() const { return attachingClip_; }
-  void setAttachingClip(bool attaching) { attachingClip_ = attaching; }
 
   // Extra roots the host holds (e.g. callbacks it keeps).
   void addRoot(Object* object);
@@ -214,7 +212,6 @@ class Vm {
   Object* arrayProto_ = nullptr;
   std::unordered_map<std::u16string, Object*> prototypes_;
   std::unordered_map<std::u16string, Object*> registeredClasses_;
-  bool attachingClip_ = false;
   std::unordered_map<ClipHost*, Object*> clipObjects_;
   std::vector<Object*> hostRoots_;
   std::vector<Object*> pinned_;

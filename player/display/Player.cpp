@@ -315,6 +315,7 @@ void Player::runQueue() {
       scripts_->runActions(*action.target, *action.actions, action.swfVersion);
       continue;
     }
+    if (action.event == swf::ClipEvent::Construct) scripts_->beforeConstruct(*action.target);
     if (const auto* blocks = action.target->clipActions()) {
       const bool unload = action.event == swf::ClipEvent::Unload;
       for (const auto& block : *blocks) {
