@@ -161,9 +161,22 @@ void installMovieClipClass(Vm& vm) {
     return Value();
   });
 
+  clipMethod(vm, proto, u"getSWFVersion", [](Vm&, ClipHost* c, std::vector<Value>&) {
+    return Value(c->swfVersion());
+  });
+  // What a fresh clip reports before a script sets these.
+  vm.define(proto, u"enabled", Value(true), propflags::DontEnum);
+  vm.define(proto, u"useHandCursor", Value(true), propflags::DontEnum);
+  vm.define(proto, u"blendMode", Value(u"normal"), propflags::DontEnum);
+  vm.define(proto, u"cacheAsBitmap", Value(false), propflags::DontEnum);
+  vm.define(proto, u"_lockroot", Value(false), propflags::DontEnum);
+
   // Script cannot make clips, buttons or text fields with "new".
   auto nothing = [](Vm&, Object*, std::vector<Value>&) -> Value { return Value(); };
   defineClass(vm, u"Button", nothing, nullptr);
+  Object* buttonProto = vm.prototypeOf(u"Button");
+  vm.define(buttonProto, u"enabled", Value(true), propflags::DontEnum);
+  vm.define(buttonProto, u"useHandCursor", Value(true), propflags::DontEnum);
   defineClass(vm, u"TextField", nothing, nullptr);
   Object* textProto = vm.prototypeOf(u"TextField");
   Function* getText = vm.newNative(u"text", [](Vm&, Object* self, std::vector<Value>&) {

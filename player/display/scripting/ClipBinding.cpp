@@ -17,8 +17,11 @@ using avm1::ClipProperty;
 using avm1::Value;
 
 constexpr double kTwips = 20.0;
-// What the player reports as the bounds of an object that shows nothing.
-constexpr double kNoBounds = 6710886.35;
+// What the player reports as the bounds of an object that shows nothing: in
+// its own space one twip short of the largest coordinate, which taking it
+// into another space rounds up.
+constexpr double kNoBoundsOwnSpace = 6710886.35;
+constexpr double kNoBoundsOtherSpace = 6710886.4;
 
 double number(const Value& v) { return v.isNumber() ? v.asNumber() : std::nan(""); }
 
@@ -266,9 +269,14 @@ avm1::ClipHost* ClipBinding::instanceAtDepth(int depth) const {
 
 avm1::ClipBounds ClipBinding::bounds(avm1::ClipHost* space) {
   const Bounds local = object_.localBounds();
-  if (!local.valid) return {kNoBounds, kNoBounds, kNoBounds, kNoBounds};
+  auto* other = dynamic_cast<ClipBinding*>(space);
+  const bool ownSpace = !other || &other->object_ == &object_;
+  if (!local.valid) {
+    const double none = ownSpace ? kNoBoundsOwnSpace : kNoBoundsOtherSpace;
+    return {none, none, none, none};
+  }
   render::Matrix toSpace;  // identity: the object's own space
-  if (auto* other = dynamic_cast<ClipBinding*>(space); other && &other->object_ != &object_) {
+  if (!ownSpace) {
     const render::Matrix target = other->object_.concatenatedMatrix();
     if (target.invertible()) toSpace = target.inverse() * object_.concatenatedMatrix();
   }
