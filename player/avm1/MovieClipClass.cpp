@@ -118,6 +118,12 @@ void installMovieClipClass(Vm& vm) {
   });
   clipMethod(vm, proto, u"hitTest", [](Vm& vm, ClipHost* c, std::vector<Value>& a) {
     if (ClipHost* other = vm.clipOf(arg(a, 0))) return Value(c->hitTestClip(other));
+    if (a.size() == 1) {
+      // One argument names the other clip by its path.
+      const std::u16string path = vm.toString(a[0]);
+      ClipHost* other = path.empty() ? nullptr : vm.resolveTarget(c, path);
+      return Value(other && c->hitTestClip(other));
+    }
     return Value(c->hitTestPoint(vm.toNumber(arg(a, 0)), vm.toNumber(arg(a, 1)),
                                  vm.toBoolean(arg(a, 2))));
   });

@@ -286,7 +286,12 @@ avm1::ClipBounds ClipBinding::bounds(avm1::ClipHost* space) {
 
 bool ClipBinding::hitTestPoint(double x, double y, bool shapeFlag) {
   const render::Matrix toStage = object_.concatenatedMatrix();
-  const double sx = x * kTwips, sy = y * kTwips;
+  // The point is given in the root's coordinates, whatever the root's own
+  // transform.
+  const DisplayObject* root = &object_;
+  while (root->container()) root = root->container();
+  const auto onStage = root->concatenatedMatrix().apply({float(x * kTwips), float(y * kTwips)});
+  const double sx = onStage.x, sy = onStage.y;
   if (!shapeFlag) return object_.localBounds().transformed(toStage).contains(sx, sy);
   if (!toStage.invertible()) return false;
   const auto p = toStage.inverse().apply({float(sx), float(sy)});
