@@ -160,6 +160,14 @@ bool Interpreter::baseClipRemoved() const {
   return act_.baseClip && act_.baseClip->clip && act_.baseClip->clip->removed();
 }
 
+// A timeline whose clip was removed hands its names over to _level0.
+Object* Interpreter::liveTimeline(Object* timeline) {
+  if (!timeline || timeline->kind() != ObjectKind::DisplayObject) return timeline;
+  if (timeline->clip && !timeline->clip->removed()) return timeline;
+  ClipHost* level0 = vm_.displayHost() ? vm_.displayHost()->level(0) : nullptr;
+  return level0 ? vm_.objectForClip(level0) : timeline;
+}
+
 ClipHost* Interpreter::targetClip() const {
   return act_.target ? act_.target->clip : nullptr;
 }
@@ -176,10 +184,10 @@ Value Interpreter::lookup(std::u16string_view name, Object** holder) {
     return act_.thisObject ? Value(act_.thisObject) : Value();
   if (act_.version >= 6 && equalsName(name, u"_global", cs)) return vm_.global();
   for (Scope* s = act_.scope; s; s = s->parent) {
-    if (s->object && vm_.hasProperty(s->object, name)) {
-      if (holder && (s->kind == ScopeKind::With || s->kind == ScopeKind::Target))
-        *holder = s->object;
-      return vm_.get(s->object, name);
+    Object* object = s->kind == ScopeKind::Target ? liveTimeline(s->object) : s->object;
+    if (object && vm_.hasProperty(object, name)) {
+      if (holder && (s->kind == ScopeKind::With || s->kind == ScopeKind::Target)) *holder = object;
+      return vm_.get(object, name);
     }
   }
   const bool superHidden =
@@ -187,7 +195,8 @@ Value Interpreter::lookup(std::u16string_view name, Object** holder) {
   if (equalsName(name, u"super", cs) && act_.isFunction && !superHidden) return makeSuper();
   std::u16string folded = foldCase(name);
   if (folded == u"_root" || folded.compare(0, 6, u"_level") == 0) {
-    if (ClipHost* clip = targetClip()) {
+    Object* timeline = liveTimeline(act_.target);
+    if (ClipHost* clip = timeline ? timeline->clip : nullptr) {
       if (folded == u"_root") return vm_.objectForClip(vm_.rootOf(clip));
       ClipHost* found = vm_.resolveTarget(clip, name);
       return found ? Value(vm_.objectForClip(found)) : Value();
