@@ -958,6 +958,8 @@ ClipHost* Vm::resolveTarget(ClipHost* base, std::u16string_view path) {
       continue;
     }
     std::u16string_view segment = path.substr(i, j - i);
+    // Two slashes in a row name no clip.
+    if (segment.empty() && j < path.size() && path[j] == u'/' && i > 0 && path[i - 1] == u'/') return nullptr;
     i = j + 1;
     if (segment.empty()) continue;
     std::u16string folded = foldCase(segment);
