@@ -87,6 +87,10 @@ class ClipHost {
   virtual void play() = 0;
   virtual void stop() = 0;
   virtual void nextFrame() { gotoFrame(currentFrame() + 1, false); }
+  // The frame a label names (0 when none) and the action lists of a frame,
+  // for call(), which runs them without going there.
+  virtual int frameOfLabel(std::u16string_view) const { return 0; }
+  virtual std::vector<const std::vector<std::uint8_t>*> frameActions(int) const { return {}; }
   virtual void prevFrame() { gotoFrame(currentFrame() - 1, false); }
 
   // Children and depths. The defaults describe a clip that can hold none.

@@ -539,6 +539,23 @@ void Interpreter::defineFunction(std::size_t payload, std::size_t end, bool vers
     defineLocal(f->name, Value(static_cast<Object*>(f)));
 }
 
+// call(): a frame's actions run at once, on their clip, where it stands.
+void Interpreter::callFrame(const Value& frame) {
+  ClipHost* clip = targetClip();
+  std::u16string text = vm_.toString(frame);
+  std::size_t colon = text.rfind(u':');
+  if (colon != std::u16string::npos) {
+    clip = vm_.resolveTarget(clip, std::u16string_view(text).substr(0, colon));
+    text = text.substr(colon + 1);
+  }
+  if (!clip) return;
+  const double n = stringToNumber(text, 8);
+  // Frame numbers wrap as 32-bit integers.
+  const int number = std::isnan(n) ? clip->frameOfLabel(text) : vm_.toInt32(Value(n));
+  if (number < 1 || number > clip->totalFrames()) return;
+  for (const auto* actions : clip->frameActions(number)) vm_.runActions(*actions, clip->swfVersion(), clip);
+}
+
 void Interpreter::gotoFrame2(const Value& frame, bool play, int bias) {
   ClipHost* clip = targetClip();
   if (frame.isString()) {
@@ -1057,7 +1074,7 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
         break;
       }
       case ActionCode::Call:
-        pop();  // frames' actions run through the display side
+        callFrame(pop());
         break;
       case ActionCode::GotoFrame2: {
         std::uint8_t flags = length >= 1 ? bytes[payload] : 0;

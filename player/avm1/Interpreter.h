@@ -57,6 +57,7 @@ class Interpreter {
   Object* resolvePathObject(std::u16string_view path, std::u16string_view finalName = {});
   ClipHost* targetClip() const;
   bool baseClipRemoved() const;
+  void callFrame(const Value& frame);
   Object* liveTimeline(Object* timeline);
   ClipHost* clipFromValue(const Value& v);
   void setTarget(Object* target);

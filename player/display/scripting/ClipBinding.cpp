@@ -205,6 +205,22 @@ void ClipBinding::gotoFrame(int frame, bool play) {
   if (MovieClip* c = clip()) c->gotoFrame(frame, play);
 }
 
+int ClipBinding::frameOfLabel(std::u16string_view label) const {
+  const MovieClip* c = clip();
+  if (!c) return 0;
+  return c->timeline().frameOfLabel(label, c->swfVersion() >= 7).value_or(0);
+}
+
+std::vector<const std::vector<uint8_t>*> ClipBinding::frameActions(int frame) const {
+  std::vector<const std::vector<uint8_t>*> out;
+  const MovieClip* c = clip();
+  const Frame* f = c ? c->timeline().frame(frame) : nullptr;
+  if (!f) return out;
+  for (const swf::Tag* tag : f->tags)
+    if (const auto* action = std::get_if<swf::DoAction>(&tag->body)) out.push_back(&action->actions);
+  return out;
+}
+
 bool ClipBinding::gotoLabel(std::u16string_view label, bool play) {
   MovieClip* c = clip();
   return c && c->gotoLabel(label, play);

@@ -32,6 +32,8 @@ class ClipBinding : public avm1::ClipHost {
   int totalFrames() const override;
   void gotoFrame(int frame, bool play) override;
   bool gotoLabel(std::u16string_view label, bool play) override;
+  int frameOfLabel(std::u16string_view label) const override;
+  std::vector<const std::vector<uint8_t>*> frameActions(int frame) const override;
   void play() override;
   void stop() override;
 
