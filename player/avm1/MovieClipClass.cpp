@@ -91,9 +91,6 @@ void installMovieClipClass(Vm& vm) {
     c->removeClip();
     return Value();
   });
-  clipMethod(vm, proto, u"getDepth", [](Vm&, ClipHost* c, std::vector<Value>&) {
-    return Value(static_cast<double>(c->depth()));
-  });
   clipMethod(vm, proto, u"getNextHighestDepth", [](Vm&, ClipHost* c, std::vector<Value>&) {
     return Value(static_cast<double>(c->nextHighestDepth()));
   });
@@ -185,6 +182,10 @@ void installMovieClipClass(Vm& vm) {
   vm.define(buttonProto, u"useHandCursor", Value(true), propflags::DontEnum);
   defineClass(vm, u"TextField", nothing, nullptr);
   Object* textProto = vm.prototypeOf(u"TextField");
+  for (Object* p : {proto, buttonProto, textProto})
+    clipMethod(vm, p, u"getDepth", [](Vm&, ClipHost* c, std::vector<Value>&) {
+      return Value(static_cast<double>(c->depth()));
+    });
   Function* getText = vm.newNative(u"text", [](Vm&, Object* self, std::vector<Value>&) {
     ClipHost* c = clipOf(self);
     return c ? Value(c->text()) : Value();

@@ -205,6 +205,12 @@ void ClipBinding::gotoFrame(int frame, bool play) {
   if (MovieClip* c = clip()) c->gotoFrame(frame, play);
 }
 
+// A level's root sits below every depth a timeline can place at.
+int ClipBinding::depth() const {
+  const MovieClip* c = clip();
+  return c && c->isRoot() ? c->level() - 16384 : object_.depth();
+}
+
 int ClipBinding::frameOfLabel(std::u16string_view label) const {
   const MovieClip* c = clip();
   if (!c) return 0;

@@ -44,7 +44,7 @@ class ClipBinding : public avm1::ClipHost {
                               int depth) override;
   avm1::ClipHost* duplicate(std::u16string_view name, int depth) override;
   void removeClip() override;
-  int depth() const override { return object_.depth(); }
+  int depth() const override;
   void swapDepths(int depth) override;
   int nextHighestDepth() const override;
   avm1::ClipHost* instanceAtDepth(int depth) const override;
