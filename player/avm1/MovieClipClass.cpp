@@ -98,10 +98,19 @@ void installMovieClipClass(Vm& vm) {
     return clipValue(vm, c->instanceAtDepth(vm.toInt32(arg(a, 0))));
   });
   clipMethod(vm, proto, u"swapDepths", [](Vm& vm, ClipHost* c, std::vector<Value>& a) {
-    if (ClipHost* other = vm.clipOf(arg(a, 0)))
-      c->swapDepths(other->depth());
-    else
-      c->swapDepths(vm.toInt32(arg(a, 0)));
+    const Value& target = arg(a, 0);
+    ClipHost* other = vm.clipOf(target);
+    if (!other && target.isString()) other = vm.resolveTarget(c, target.asString());
+    if (other) {
+      // Only a sibling can trade places.
+      if (other->parent() == c->parent()) c->swapDepths(other->depth());
+      return Value();
+    }
+    if (target.isUndefined()) return Value();
+    // Depths a script may use.
+    constexpr std::int32_t kLowest = -16384, kHighest = 2130690044;
+    const std::int32_t depth = vm.toInt32(target);
+    if (depth >= kLowest && depth <= kHighest) c->swapDepths(depth);
     return Value();
   });
   clipMethod(vm, proto, u"getBounds", [](Vm& vm, ClipHost* c, std::vector<Value>& a) {
