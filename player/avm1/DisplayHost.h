@@ -63,6 +63,9 @@ class ClipHost {
   virtual ClipHost* parent() const = 0;
   // The level number of a root clip (0 for _level0); ignored for others.
   virtual int level() const { return 0; }
+  // Taken off the display list by a script or the timeline; references to it
+  // then convert to "" and find no display properties.
+  virtual bool removed() const { return false; }
   virtual int swfVersion() const = 0;
   virtual ClipHost* childByName(std::u16string_view name, bool caseSensitive) const = 0;
   // Children in depth order, for enumeration.
@@ -84,6 +87,10 @@ class ClipHost {
   virtual void play() = 0;
   virtual void stop() = 0;
   virtual void nextFrame() { gotoFrame(currentFrame() + 1, false); }
+  // The frame a label names (0 when none) and the action lists of a frame,
+  // for call(), which runs them without going there.
+  virtual int frameOfLabel(std::u16string_view) const { return 0; }
+  virtual std::vector<const std::vector<std::uint8_t>*> frameActions(int) const { return {}; }
   virtual void prevFrame() { gotoFrame(currentFrame() - 1, false); }
 
   // Children and depths. The defaults describe a clip that can hold none.

@@ -109,13 +109,14 @@ void Interpreter::prepareFunction(Function* f) {
     ++r;
   };
   using namespace swf::function2;
-  if (f->flags & PreloadThis) preload(act_.thisObject);
+  // Suppressing wins over preloading, though the register stays taken.
+  if (f->flags & PreloadThis) preload(f->flags & SuppressThis ? Value() : Value(act_.thisObject));
   if (f->flags & PreloadArguments)
     preload(arguments);
   else if (!(f->flags & SuppressArguments))
     vm_.define(locals, u"arguments", arguments);
   if (f->flags & PreloadSuper)
-    preload(makeSuper());
+    preload(f->flags & SuppressSuper ? Value() : Value(makeSuper()));
   else if (!(f->flags & SuppressSuper))
     vm_.define(locals, u"super", makeSuper());
   if (f->flags & PreloadRoot) {
@@ -124,8 +125,8 @@ void Interpreter::prepareFunction(Function* f) {
   }
   if (f->flags & PreloadParent) {
     ClipHost* clip = targetClip();
-    ClipHost* parent = clip ? clip->parent() : nullptr;
-    preload(parent ? Value(vm_.objectForClip(parent)) : Value());
+    // A clip without a parent gives up its register to the next preload.
+    if (ClipHost* parent = clip ? clip->parent() : nullptr) preload(Value(vm_.objectForClip(parent)));
   }
   if (f->flags & PreloadGlobal) preload(vm_.global());
   for (std::size_t i = 0; i < f->params.size(); ++i) {
@@ -154,25 +155,49 @@ Value Interpreter::runBody(std::size_t start, std::size_t end) {
 
 // ---- Variables -------------------------------------------------------------
 
+// A call can remove the clip whose script is running; that script then
+// stops where the call returns.
+bool Interpreter::baseClipRemoved() const {
+  return act_.baseClip && act_.baseClip->clip && act_.baseClip->clip->removed();
+}
+
+// A timeline whose clip was removed hands its names over to _level0.
+Object* Interpreter::liveTimeline(Object* timeline) {
+  if (!timeline || timeline->kind() != ObjectKind::DisplayObject) return timeline;
+  if (timeline->clip && !timeline->clip->removed()) return timeline;
+  ClipHost* level0 = vm_.displayHost() ? vm_.displayHost()->level(0) : nullptr;
+  return level0 ? vm_.objectForClip(level0) : timeline;
+}
+
 ClipHost* Interpreter::targetClip() const {
   return act_.target ? act_.target->clip : nullptr;
 }
 
 Value Interpreter::lookup(std::u16string_view name, Object** holder) {
   bool cs = vm_.caseSensitive();
-  if (equalsName(name, u"this", cs)) return act_.thisObject ? Value(act_.thisObject) : Value();
+  // A function that keeps "this" in a register has no variable of that
+  // name: only the exact word still reaches the timeline it runs on.
+  const Function* f = act_.isFunction ? act_.callee : nullptr;
+  const bool thisHidden =
+      f && f->isFunction2 && (f->flags & (swf::function2::SuppressThis | swf::function2::PreloadThis));
+  if (thisHidden && name == u"this") return act_.baseClip ? Value(act_.baseClip) : Value();
+  if (!thisHidden && equalsName(name, u"this", cs))
+    return act_.thisObject ? Value(act_.thisObject) : Value();
   if (act_.version >= 6 && equalsName(name, u"_global", cs)) return vm_.global();
   for (Scope* s = act_.scope; s; s = s->parent) {
-    if (s->object && vm_.hasProperty(s->object, name)) {
-      if (holder && (s->kind == ScopeKind::With || s->kind == ScopeKind::Target))
-        *holder = s->object;
-      return vm_.get(s->object, name);
+    Object* object = s->kind == ScopeKind::Target ? liveTimeline(s->object) : s->object;
+    if (object && vm_.hasProperty(object, name)) {
+      if (holder && (s->kind == ScopeKind::With || s->kind == ScopeKind::Target)) *holder = object;
+      return vm_.get(object, name);
     }
   }
-  if (equalsName(name, u"super", cs) && act_.isFunction) return makeSuper();
+  const bool superHidden =
+      f && f->isFunction2 && (f->flags & (swf::function2::SuppressSuper | swf::function2::PreloadSuper));
+  if (equalsName(name, u"super", cs) && act_.isFunction && !superHidden) return makeSuper();
   std::u16string folded = foldCase(name);
   if (folded == u"_root" || folded.compare(0, 6, u"_level") == 0) {
-    if (ClipHost* clip = targetClip()) {
+    Object* timeline = liveTimeline(act_.target);
+    if (ClipHost* clip = timeline ? timeline->clip : nullptr) {
       if (folded == u"_root") return vm_.objectForClip(vm_.rootOf(clip));
       ClipHost* found = vm_.resolveTarget(clip, name);
       return found ? Value(vm_.objectForClip(found)) : Value();
@@ -298,6 +323,13 @@ ClipHost* Interpreter::clipFromValue(const Value& v) {
   return vm_.resolveTarget(targetClip(), path);
 }
 
+// A target that names no clip leaves the actions addressing the root, both
+// its timeline and its variables.
+void Interpreter::setMissingTarget() {
+  ClipHost* base = act_.baseClip ? act_.baseClip->clip : nullptr;
+  setTarget(base ? vm_.objectForClip(vm_.rootOf(base)) : nullptr);
+}
+
 void Interpreter::setTarget(Object* target) {
   if (!target || target == act_.baseClip) {
     act_.target = act_.baseClip;
@@ -391,7 +423,15 @@ Object* ownerOf(Vm& vm, Object* start, std::u16string_view name) {
 }
 }  // namespace
 
-void Interpreter::callMethodAction() {
+Value Interpreter::callSuperConstructor(Object* super, std::vector<Value>& args) {
+  Object* base = super->superProto;
+  if (!base) return Value();
+  Object* f = vm_.get(base, u"__constructor__").asObject();
+  return f && f->isFunction() ? vm_.callFunction(static_cast<Function*>(f), super->superThis, args, base->proto())
+                              : Value();
+}
+
+bool Interpreter::callMethodAction() {
   Value nameValue = pop();
   Value target = pop();
   std::vector<Value> args = popArgs();
@@ -403,52 +443,50 @@ void Interpreter::callMethodAction() {
     Object* base = targetObject->superProto;
     if (!base) {
       push(Value());
-      return;
+      return true;
     }
     if (name.empty()) {
-      Value ctor = vm_.get(base, u"__constructor__");
-      Object* f = ctor.asObject();
-      push(f && f->isFunction()
-               ? vm_.callFunction(static_cast<Function*>(f), self, args, base->proto())
-               : Value());
-      return;
+      push(callSuperConstructor(targetObject, args));
+      return true;
     }
     Object* owner = ownerOf(vm_, base->proto(), name);
     Value fn = owner ? vm_.get(owner, name) : Value();
     Object* f = fn.asObject();
     push(f && f->isFunction() ? vm_.callFunction(static_cast<Function*>(f), self, args, owner)
                               : Value());
-    return;
+    return true;
   }
 
   if (name.empty()) {
     Object* f = targetObject;
     push(f && f->isFunction() ? vm_.callFunction(static_cast<Function*>(f), nullptr, args)
                               : Value());
-    return;
+    return true;
   }
   Object* self = targetObject ? targetObject : vm_.toObject(target);
   if (!self) {
     push(Value());
-    return;
+    return false;
   }
   Value fn = vm_.getMember(target, name);
   Object* f = fn.asObject();
   if (!f || !f->isFunction()) {
     push(Value());
-    return;
+    return true;
   }
   Object* owner = ownerOf(vm_, self, name);
   push(vm_.callFunction(static_cast<Function*>(f), self, args, owner));
+  return true;
 }
 
-void Interpreter::newMethodAction() {
+bool Interpreter::newMethodAction() {
   Value nameValue = pop();
   Value target = pop();
   std::vector<Value> args = popArgs();
   std::u16string name = nameValue.isUndefined() ? std::u16string() : vm_.toString(nameValue);
   Value ctor = name.empty() ? target : vm_.getMember(target, name);
   push(vm_.construct(ctor, std::move(args)));
+  return !target.isNullish();
 }
 
 void Interpreter::defineFunction(std::size_t payload, std::size_t end, bool version2,
@@ -495,6 +533,23 @@ void Interpreter::defineFunction(std::size_t payload, std::size_t end, bool vers
     push(Value(static_cast<Object*>(f)));
   else
     defineLocal(f->name, Value(static_cast<Object*>(f)));
+}
+
+// call(): a frame's actions run at once, on their clip, where it stands.
+void Interpreter::callFrame(const Value& frame) {
+  ClipHost* clip = targetClip();
+  std::u16string text = vm_.toString(frame);
+  std::size_t colon = text.rfind(u':');
+  if (colon != std::u16string::npos) {
+    clip = vm_.resolveTarget(clip, std::u16string_view(text).substr(0, colon));
+    text = text.substr(colon + 1);
+  }
+  if (!clip) return;
+  const double n = stringToNumber(text, 8);
+  // Frame numbers wrap as 32-bit integers.
+  const int number = std::isnan(n) ? clip->frameOfLabel(text) : vm_.toInt32(Value(n));
+  if (number < 1 || number > clip->totalFrames()) return;
+  for (const auto* actions : clip->frameActions(number)) vm_.runActions(*actions, clip->swfVersion(), clip);
 }
 
 void Interpreter::gotoFrame2(const Value& frame, bool play, int bias) {
@@ -677,7 +732,7 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
             setTarget(vm_.objectForClip(clip));
           } else {
             vm_.diagnostic("Target not found: " + orv::text::utf16ToUtf8(path));
-            setTarget(nullptr);
+            setMissingTarget();
           }
         }
         break;
@@ -919,8 +974,10 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
           break;
         }
         ClipHost* base = act_.baseClip ? act_.baseClip->clip : nullptr;
-        ClipHost* clip = vm_.resolveTarget(base, path);
-        setTarget(clip ? vm_.objectForClip(clip) : nullptr);
+        if (ClipHost* clip = vm_.resolveTarget(base, path))
+          setTarget(vm_.objectForClip(clip));
+        else
+          setMissingTarget();
         break;
       }
       case ActionCode::GetProperty: {
@@ -1013,7 +1070,7 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
         break;
       }
       case ActionCode::Call:
-        pop();  // frames' actions run through the display side
+        callFrame(pop());
         break;
       case ActionCode::GotoFrame2: {
         std::uint8_t flags = length >= 1 ? bytes[payload] : 0;
@@ -1060,8 +1117,14 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
         Object* holder = nullptr;
         Value fn = isPathName(name) ? getVariable(name) : lookup(name, &holder);
         Object* f = fn.asObject();
+        if (f && f->kind() == ObjectKind::Super) {
+          // super() as a plain call runs the superclass constructor.
+          push(callSuperConstructor(f, args));
+          break;
+        }
         push(f && f->isFunction() ? vm_.callFunction(static_cast<Function*>(f), holder, args)
                                   : Value());
+        if (baseClipRemoved()) return Completion{Completion::Normal, end, Value()};
         break;
       }
       case ActionCode::Return:
@@ -1070,6 +1133,7 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
         std::u16string name = vm_.toString(pop());
         std::vector<Value> args = popArgs();
         push(vm_.construct(getVariable(name), std::move(args)));
+        if (baseClipRemoved()) return Completion{Completion::Normal, end, Value()};
         break;
       }
       case ActionCode::InitArray: {
@@ -1172,7 +1236,9 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
         Value value = pop();
         Value name = pop();
         Value target = pop();
-        vm_.setMember(target, vm_.toString(name), value);
+        // An empty member name stores nothing.
+        std::u16string key = vm_.toString(name);
+        if (!key.empty()) vm_.setMember(target, key, value);
         break;
       }
       case ActionCode::Increment:
@@ -1182,10 +1248,10 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
         push(Value(vm_.toNumber(pop()) - 1));
         break;
       case ActionCode::CallMethod:
-        callMethodAction();
+        if (callMethodAction() && baseClipRemoved()) return Completion{Completion::Normal, end, Value()};
         break;
       case ActionCode::NewMethod:
-        newMethodAction();
+        if (newMethodAction() && baseClipRemoved()) return Completion{Completion::Normal, end, Value()};
         break;
       case ActionCode::BitAnd: {
         Value bv = pop();

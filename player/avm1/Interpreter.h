@@ -56,10 +56,14 @@ class Interpreter {
   // The object a path names; with finalName, preferably one that has it.
   Object* resolvePathObject(std::u16string_view path, std::u16string_view finalName = {});
   ClipHost* targetClip() const;
+  bool baseClipRemoved() const;
+  void callFrame(const Value& frame);
+  Object* liveTimeline(Object* timeline);
   ClipHost* clipFromValue(const Value& v);
   void setTarget(Object* target);
   Object* makeSuper();
 
+  void setMissingTarget();
   // Operators.
   Value add2(const Value& a, const Value& b);
   Value less2(const Value& a, const Value& b);
@@ -68,8 +72,10 @@ class Interpreter {
   static bool strictEquals(const Value& a, const Value& b);
 
   // Calls.
-  void callMethodAction();
-  void newMethodAction();
+  // False when the method had no object to be looked up on.
+  bool callMethodAction();
+  Value callSuperConstructor(Object* super, std::vector<Value>& args);
+  bool newMethodAction();
   void defineFunction(std::size_t payload, std::size_t end, bool version2, std::size_t& next);
   void gotoFrame2(const Value& frame, bool play, int bias);
 

@@ -31,8 +31,12 @@ void gotoFrame(Vm& vm, ClipHost* clip, const Value& frame, bool play) {
       clip->gotoFrame(toClampedInt(n), play);
     return;
   }
-  double n = vm.toNumber(frame);
-  if (!std::isnan(n)) clip->gotoFrame(toClampedInt(n), play);
+  // The frame number wraps as a 32-bit integer and counts from zero inside;
+  // a frame before the first is ignored.
+  const std::int32_t zeroBased =
+      static_cast<std::int32_t>(static_cast<std::uint32_t>(vm.toInt32(frame)) - 1u);
+  if (zeroBased < 0) return;
+  clip->gotoFrame(zeroBased == INT32_MAX ? INT32_MAX : zeroBased + 1, play);
 }
 
 Value clipValue(Vm& vm, ClipHost* clip) { return clip ? Value(vm.objectForClip(clip)) : Value(); }
@@ -75,14 +79,10 @@ void installMovieClipClass(Vm& vm) {
                                             vm.toNumber(arg(a, 4)), vm.toNumber(arg(a, 5))));
   });
   clipMethod(vm, proto, u"attachMovie", [](Vm& vm, ClipHost* c, std::vector<Value>& a) {
-    ClipHost* made = c->attachMovie(vm.toString(arg(a, 0)), vm.toString(arg(a, 1)),
-                                    vm.toInt32(arg(a, 2)));
-    Value result = clipValue(vm, made);
-    if (Object* init = arg(a, 3).asObject(); init && made) {
-      Object* o = vm.objectForClip(made);
-      for (const auto& name : vm.enumerate(init)) vm.set(o, name, vm.get(init, name));
-    }
-    return result;
+    const std::u16string symbol = vm.toString(arg(a, 0));
+    ClipHost* made = c->attachMovie(symbol, vm.toString(arg(a, 1)), vm.toInt32(arg(a, 2)));
+    if (made) vm.constructClip(made, vm.registeredClass(symbol), arg(a, 3).asObject());
+    return clipValue(vm, made);
   });
   clipMethod(vm, proto, u"duplicateMovieClip", [](Vm& vm, ClipHost* c, std::vector<Value>& a) {
     return clipValue(vm, c->duplicate(vm.toString(arg(a, 0)), vm.toInt32(arg(a, 1))));
@@ -91,9 +91,6 @@ void installMovieClipClass(Vm& vm) {
     c->removeClip();
     return Value();
   });
-  clipMethod(vm, proto, u"getDepth", [](Vm&, ClipHost* c, std::vector<Value>&) {
-    return Value(static_cast<double>(c->depth()));
-  });
   clipMethod(vm, proto, u"getNextHighestDepth", [](Vm&, ClipHost* c, std::vector<Value>&) {
     return Value(static_cast<double>(c->nextHighestDepth()));
   });
@@ -101,10 +98,19 @@ void installMovieClipClass(Vm& vm) {
     return clipValue(vm, c->instanceAtDepth(vm.toInt32(arg(a, 0))));
   });
   clipMethod(vm, proto, u"swapDepths", [](Vm& vm, ClipHost* c, std::vector<Value>& a) {
-    if (ClipHost* other = vm.clipOf(arg(a, 0)))
-      c->swapDepths(other->depth());
-    else
-      c->swapDepths(vm.toInt32(arg(a, 0)));
+    const Value& target = arg(a, 0);
+    ClipHost* other = vm.clipOf(target);
+    if (!other && target.isString()) other = vm.resolveTarget(c, target.asString());
+    if (other) {
+      // Only a sibling can trade places.
+      if (other->parent() == c->parent()) c->swapDepths(other->depth());
+      return Value();
+    }
+    if (target.isUndefined()) return Value();
+    // Depths a script may use.
+    constexpr std::int32_t kLowest = -16384, kHighest = 2130690044;
+    const std::int32_t depth = vm.toInt32(target);
+    if (depth >= kLowest && depth <= kHighest) c->swapDepths(depth);
     return Value();
   });
   clipMethod(vm, proto, u"getBounds", [](Vm& vm, ClipHost* c, std::vector<Value>& a) {
@@ -118,6 +124,12 @@ void installMovieClipClass(Vm& vm) {
   });
   clipMethod(vm, proto, u"hitTest", [](Vm& vm, ClipHost* c, std::vector<Value>& a) {
     if (ClipHost* other = vm.clipOf(arg(a, 0))) return Value(c->hitTestClip(other));
+    if (a.size() == 1) {
+      // One argument names the other clip by its path.
+      const std::u16string path = vm.toString(a[0]);
+      ClipHost* other = path.empty() ? nullptr : vm.resolveTarget(c, path);
+      return Value(other && c->hitTestClip(other));
+    }
     return Value(c->hitTestPoint(vm.toNumber(arg(a, 0)), vm.toNumber(arg(a, 1)),
                                  vm.toBoolean(arg(a, 2))));
   });
@@ -161,11 +173,28 @@ void installMovieClipClass(Vm& vm) {
     return Value();
   });
 
+  clipMethod(vm, proto, u"getSWFVersion", [](Vm&, ClipHost* c, std::vector<Value>&) {
+    return Value(c->swfVersion());
+  });
+  // What a fresh clip reports before a script sets these.
+  vm.define(proto, u"enabled", Value(true), propflags::DontEnum);
+  vm.define(proto, u"useHandCursor", Value(true), propflags::DontEnum);
+  vm.define(proto, u"blendMode", Value(u"normal"), propflags::DontEnum);
+  vm.define(proto, u"cacheAsBitmap", Value(false), propflags::DontEnum);
+  vm.define(proto, u"_lockroot", Value(false), propflags::DontEnum);
+
   // Script cannot make clips, buttons or text fields with "new".
   auto nothing = [](Vm&, Object*, std::vector<Value>&) -> Value { return Value(); };
   defineClass(vm, u"Button", nothing, nullptr);
+  Object* buttonProto = vm.prototypeOf(u"Button");
+  vm.define(buttonProto, u"enabled", Value(true), propflags::DontEnum);
+  vm.define(buttonProto, u"useHandCursor", Value(true), propflags::DontEnum);
   defineClass(vm, u"TextField", nothing, nullptr);
   Object* textProto = vm.prototypeOf(u"TextField");
+  for (Object* p : {proto, buttonProto, textProto})
+    clipMethod(vm, p, u"getDepth", [](Vm&, ClipHost* c, std::vector<Value>&) {
+      return Value(static_cast<double>(c->depth()));
+    });
   Function* getText = vm.newNative(u"text", [](Vm&, Object* self, std::vector<Value>&) {
     ClipHost* c = clipOf(self);
     return c ? Value(c->text()) : Value();

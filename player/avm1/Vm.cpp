@@ -176,7 +176,8 @@ std::u16string Vm::toString(const Value& v) {
     case ValueType::Object: {
       Object* o = v.asObject();
       // A clip converts to its target path; a removed one to "".
-      if (o->kind() == ObjectKind::DisplayObject) return o->clip ? targetPath(o->clip, false) : u"";
+      if (o->kind() == ObjectKind::DisplayObject)
+        return o->clip && !o->clip->removed() ? targetPath(o->clip, false) : u"";
       Value fn = get(o, u"toString");
       if (fn.asObject() && fn.asObject()->isFunction()) {
         Value r = call(fn, o, {});
@@ -303,7 +304,7 @@ Value Vm::callAccessor(Object* accessor, Object* receiver, std::vector<Value> ar
 // own properties.
 static bool displayLookup(Vm& vm, Object* o, std::u16string_view name, Value& out) {
   ClipHost* clip = o->clip;
-  if (!clip) return false;
+  if (!clip || clip->removed()) return false;
   if (ClipHost* child = clip->childByName(name, vm.caseSensitive())) {
     out = vm.objectForClip(child);
     return true;
@@ -315,6 +316,10 @@ static bool displayLookup(Vm& vm, Object* o, std::u16string_view name, Value& ou
   std::u16string folded = foldCase(name);
   if (folded == u"_root") {
     out = vm.objectForClip(vm.rootOf(clip));
+    return true;
+  }
+  if (folded == u"_global" && clip->swfVersion() >= 6) {
+    out = vm.global();
     return true;
   }
   if (folded == u"_parent") {
@@ -586,6 +591,18 @@ Value Vm::callFunction(Function* f, Object* thisObject, std::vector<Value>& args
   act.callee = f;
   act.caller = current_;
   act.baseClip = f->baseClip ? f->baseClip : (current_ ? current_->target : nullptr);
+  Scope* outer = f->scope;
+  if (f->code->swfVersion < 6) {
+    // Without closures the function runs on the clip it is called on, or
+    // else on its caller's timeline.
+    if (thisObject && thisObject->kind() == ObjectKind::DisplayObject)
+      act.baseClip = thisObject;
+    else if (current_ && current_->baseClip)
+      act.baseClip = current_->baseClip;
+    Scope* global = f->scope;
+    while (global && global->parent) global = global->parent;
+    outer = act.baseClip ? newScope(ScopeKind::Target, act.baseClip, global) : global;
+  }
   act.target = act.baseClip;
   act.thisObject = thisObject ? thisObject : act.baseClip;
   act.superProto = superProto;
@@ -594,7 +611,7 @@ Value Vm::callFunction(Function* f, Object* thisObject, std::vector<Value>& args
     act.superProto = thisObject->proto();
   }
   Object* locals = newObject(nullptr);
-  act.scope = newScope(ScopeKind::Local, locals, f->scope);
+  act.scope = newScope(ScopeKind::Local, locals, outer);
   act.baseScope = act.scope;
 
   Object* arguments = newArray(args);
@@ -824,6 +841,25 @@ void Vm::clipRemoved(ClipHost* clip) {
   clipObjects_.erase(it);
 }
 
+void Vm::constructClip(ClipHost* clip, Object* cls, Object* init) {
+  Object* o = objectForClip(clip);
+  if (!o) return;
+  if (cls) {
+    if (Object* proto = get(cls, u"prototype").asObject()) o->setProto(proto);
+  }
+  if (init) {
+    // In the order the properties were made, oldest first.
+    const std::vector<std::u16string> names = enumerate(init);
+    for (auto it = names.rbegin(); it != names.rend(); ++it) set(o, *it, get(init, *it));
+  }
+  if (cls && cls->isFunction()) {
+    define(o, u"__constructor__", cls, propflags::DontEnum);
+    if (version() < 7) define(o, u"constructor", cls, propflags::DontEnum);
+    std::vector<Value> args;
+    callFunction(static_cast<Function*>(cls), o, args, o->proto());
+  }
+}
+
 Object* Vm::registeredClass(std::u16string_view symbol) const {
   auto it = registeredClasses_.find(std::u16string(symbol));
   return it == registeredClasses_.end() ? nullptr : it->second;
@@ -922,6 +958,8 @@ ClipHost* Vm::resolveTarget(ClipHost* base, std::u16string_view path) {
       continue;
     }
     std::u16string_view segment = path.substr(i, j - i);
+    // Two slashes in a row name no clip.
+    if (segment.empty() && j < path.size() && path[j] == u'/' && i > 0 && path[i - 1] == u'/') return nullptr;
     i = j + 1;
     if (segment.empty()) continue;
     std::u16string folded = foldCase(segment);

@@ -84,6 +84,10 @@ class Vm {
   Object* registeredClass(std::u16string_view symbol) const;
   // A null class removes the registration.
   void registerClass(std::u16string_view symbol, Object* cls);
+  // A clip just made from a library symbol takes on its registered class
+  // (prototype, then constructor) after the properties of attachMovie's init
+  // object.
+  void constructClip(ClipHost* clip, Object* cls, Object* init);
 
   // Extra roots the host holds (e.g. callbacks it keeps).
   void addRoot(Object* object);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <vector>
@@ -19,27 +21,45 @@ struct QueuedAction {
   int swfVersion = 0;
 };
 
+// Init actions run before the constructors of clips, and both before
+// everything else waiting, whenever they were raised.
+enum class ActionPriority { Init, Construct, Normal };
+
 class ActionQueue {
  public:
-  void pushActions(DisplayObject& target, const std::vector<uint8_t>& actions, int swfVersion) {
-    entries_.push_back({QueuedAction::Kind::Actions, &target, &actions, 0, swfVersion});
+  void pushActions(DisplayObject& target, const std::vector<uint8_t>& actions, int swfVersion,
+                   ActionPriority priority = ActionPriority::Normal) {
+    lane(priority).push_back({QueuedAction::Kind::Actions, &target, &actions, 0, swfVersion});
   }
-  void pushEvent(DisplayObject& target, uint32_t event) {
-    entries_.push_back({QueuedAction::Kind::Event, &target, nullptr, event, 0});
+  void pushEvent(DisplayObject& target, uint32_t event,
+                 ActionPriority priority = ActionPriority::Normal) {
+    lane(priority).push_back({QueuedAction::Kind::Event, &target, nullptr, event, 0});
   }
-  bool empty() const { return entries_.empty(); }
+  bool empty() const {
+    for (const auto& l : lanes_)
+      if (!l.empty()) return false;
+    return true;
+  }
   QueuedAction pop() {
-    QueuedAction a = entries_.front();
-    entries_.pop_front();
-    return a;
+    for (auto& l : lanes_) {
+      if (l.empty()) continue;
+      QueuedAction a = l.front();
+      l.pop_front();
+      return a;
+    }
+    return {};
   }
   void forget(const DisplayObject* target) {
-    for (auto& e : entries_)
-      if (e.target == target) e.target = nullptr;
+    for (auto& l : lanes_)
+      for (auto& e : l)
+        if (e.target == target) e.target = nullptr;
   }
 
  private:
-  std::deque<QueuedAction> entries_;
+  std::deque<QueuedAction>& lane(ActionPriority priority) {
+    return lanes_[static_cast<std::size_t>(priority)];
+  }
+  std::array<std::deque<QueuedAction>, 3> lanes_;
 };
 
 }  // namespace orv::display

@@ -121,7 +121,10 @@ void Dictionary::define(const swf::Tag& tag, const std::vector<uint8_t>& jpegTab
         } else if constexpr (std::is_same_v<T, swf::DefineBitsLossless>) {
           addBitmap(body.id, decodeLosslessBitmap(body));
         } else if constexpr (std::is_same_v<T, swf::ExportAssets>) {
-          for (const auto& asset : body.assets) exports_.emplace(loweredAscii(asset.name), asset.id);
+          for (const auto& asset : body.assets) {
+            exports_.emplace(loweredAscii(asset.name), asset.id);
+            exportNames_.emplace(asset.id, asset.name);
+          }
         }
       },
       tag.body);
@@ -135,6 +138,13 @@ const Character* Dictionary::find(uint16_t id) const {
 uint16_t Dictionary::exported(std::u16string_view name) const {
   auto found = exports_.find(loweredAscii(name));
   return found == exports_.end() ? 0 : found->second;
+}
+
+std::vector<std::u16string> Dictionary::exportNames(uint16_t id) const {
+  std::vector<std::u16string> names;
+  auto [from, to] = exportNames_.equal_range(id);
+  for (auto it = from; it != to; ++it) names.push_back(it->second);
+  return names;
 }
 
 std::shared_ptr<const render::Bitmap> Dictionary::bitmap(uint16_t id) const {

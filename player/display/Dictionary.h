@@ -27,6 +27,8 @@ class Dictionary {
   }
   // The id exported under a name (letter case ignored), or 0.
   uint16_t exported(std::u16string_view name) const;
+  // The names a character is exported under, as the file spells them.
+  std::vector<std::u16string> exportNames(uint16_t id) const;
   std::shared_ptr<const render::Bitmap> bitmap(uint16_t id) const;
   BitmapLookup bitmapLookup() const;
   const std::vector<std::string>& warnings() const { return warnings_; }
@@ -37,6 +39,7 @@ class Dictionary {
 
   std::unordered_map<uint16_t, std::unique_ptr<Character>> characters_;
   std::unordered_map<std::u16string, uint16_t> exports_;  // lower-case names
+  std::unordered_multimap<uint16_t, std::u16string> exportNames_;
   std::vector<std::string> warnings_;
 };
 

@@ -70,6 +70,9 @@ class DisplayObject {
   virtual void setRatio(uint16_t ratio) { ratio_ = ratio; }
   bool visible() const { return visible_; }
   void setVisible(bool v) { visible_ = v; }
+  // Set while the object's own unload actions run, which still see it whole.
+  bool runningUnload() const { return runningUnload_; }
+  void setRunningUnload(bool running) { runningUnload_ = running; }
   // The deepest depth this object masks, or none (not a mask).
   int clipDepth() const { return clipDepth_; }
   bool isMask() const { return hasClipDepth_; }
@@ -119,6 +122,7 @@ class DisplayObject {
   render::ColorTransform colorTransform_;
   uint16_t ratio_ = 0;
   bool visible_ = true;
+  bool runningUnload_ = false;
   bool hasClipDepth_ = false;
   int clipDepth_ = 0;
   int placedFrame_ = 0;

@@ -224,7 +224,7 @@ void MovieClip::queueFrameScripts(int frame) {
   for (const swf::Tag* tag : f->tags) {
     if (const auto* init = std::get_if<swf::DoInitAction>(&tag->body)) {
       if (movie.initActionsRun.insert(init->spriteId).second)
-        context().actions.pushActions(*this, init->actions, swfVersion());
+        context().actions.pushActions(*this, init->actions, swfVersion(), ActionPriority::Init);
     }
   }
   for (const swf::Tag* tag : f->tags) {
@@ -242,7 +242,12 @@ DisplayObject* MovieClip::createFromTimeline(uint16_t characterId, int depth, in
     object->setName(*name);
   else
     nameInstance(*object);
-  return addChild(std::move(object), depth);
+  DisplayObject* placed = addChild(std::move(object), depth);
+  // A script class of the symbol takes the clip over once the frame's init
+  // actions have registered it.
+  if (placed->kind() == Kind::MovieClip && context().scripts)
+    context().actions.pushEvent(*placed, swf::ClipEvent::Construct, ActionPriority::Construct);
+  return placed;
 }
 
 void MovieClip::applyPlace(const swf::PlaceObject& place, int frame) {

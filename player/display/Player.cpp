@@ -315,11 +315,15 @@ void Player::runQueue() {
       scripts_->runActions(*action.target, *action.actions, action.swfVersion);
       continue;
     }
+    if (action.event == swf::ClipEvent::Construct) scripts_->beforeConstruct(*action.target);
     if (const auto* blocks = action.target->clipActions()) {
+      const bool unload = action.event == swf::ClipEvent::Unload;
       for (const auto& block : *blocks) {
         if (!(block.events & action.event)) continue;
+        if (unload) action.target->setRunningUnload(true);
         scripts_->runActions(*action.target, block.actions, action.target->swfVersion());
         if (!action.target) break;
+        if (unload) action.target->setRunningUnload(false);
       }
     }
     scripts_->dispatchEvent(*action.target, action.event);

@@ -30,6 +30,9 @@ class ScriptEngine {
   virtual void dispatchEvent(DisplayObject& target, uint32_t event) = 0;
   // Objects come and go; an engine keeps its own per-object state.
   virtual void objectCreated(DisplayObject&) {}
+  // A timeline clip is about to run its onClipEvent(construct) blocks; the
+  // engine's own construction follows as the Construct event.
+  virtual void beforeConstruct(DisplayObject&) {}
   virtual void objectRemoved(DisplayObject&) {}
   // A movie clip is a mouse target when its script gave it a mouse handler.
   virtual bool hasMouseHandlers(const DisplayObject&) { return false; }

@@ -149,6 +149,10 @@ void Avm1Engine::runActions(DisplayObject& target, const std::vector<uint8_t>& a
 }
 
 void Avm1Engine::dispatchEvent(DisplayObject& target, uint32_t event) {
+  if (event == swf::ClipEvent::Construct) {
+    constructRegisteredClass(target);
+    return;
+  }
   const char16_t* name = handlerName(event);
   if (!vm_ || !name || !scriptable(target)) return;
   vm_->callHandler(bindingFor(&target), name);
@@ -158,6 +162,26 @@ void Avm1Engine::objectCreated(DisplayObject& object) {
   if (object.kind() != DisplayObject::Kind::EditText) return;
   auto& field = static_cast<EditText&>(object);
   if (!field.variableName().empty()) boundTexts_.insert(&field);
+}
+
+avm1::Object* Avm1Engine::registeredClassOf(const DisplayObject& clip) const {
+  if (!vm_ || clip.characterId() == 0) return nullptr;
+  for (const auto& name : clip.movie().dictionary.exportNames(clip.characterId()))
+    if (avm1::Object* cls = vm_->registeredClass(name)) return cls;
+  return nullptr;
+}
+
+// Its onClipEvent(construct) blocks already see the class's prototype.
+void Avm1Engine::beforeConstruct(DisplayObject& clip) {
+  avm1::Object* cls = registeredClassOf(clip);
+  if (!cls) return;
+  if (avm1::Object* proto = vm_->get(cls, u"prototype").asObject())
+    vm_->objectForClip(bindingFor(&clip))->setProto(proto);
+}
+
+// A timeline clip of a symbol with a registered class is an instance of it.
+void Avm1Engine::constructRegisteredClass(DisplayObject& clip) {
+  if (avm1::Object* cls = registeredClassOf(clip)) vm_->constructClip(bindingFor(&clip), cls, nullptr);
 }
 
 void Avm1Engine::objectRemoved(DisplayObject& object) {

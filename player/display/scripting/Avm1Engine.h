@@ -43,6 +43,7 @@ class Avm1Engine : public ScriptEngine, public avm1::VmHost, public avm1::Displa
   void runActions(DisplayObject& target, const std::vector<uint8_t>& actions, int swfVersion) override;
   void dispatchEvent(DisplayObject& target, uint32_t event) override;
   void objectCreated(DisplayObject& object) override;
+  void beforeConstruct(DisplayObject& clip) override;
   void objectRemoved(DisplayObject& object) override;
   bool hasMouseHandlers(const DisplayObject& object) override;
   void frameDone() override;
@@ -67,6 +68,8 @@ class Avm1Engine : public ScriptEngine, public avm1::VmHost, public avm1::Displa
   void loadMovieNum(std::u16string_view url, int level, std::u16string_view method) override;
 
  private:
+  void constructRegisteredClass(DisplayObject& clip);
+  avm1::Object* registeredClassOf(const DisplayObject& clip) const;
   void ensureVm(int swfVersion);
   void updateBoundTexts();
 

@@ -17,8 +17,11 @@ using avm1::ClipProperty;
 using avm1::Value;
 
 constexpr double kTwips = 20.0;
-// What the player reports as the bounds of an object that shows nothing.
-constexpr double kNoBounds = 6710886.35;
+// What the player reports as the bounds of an object that shows nothing: in
+// its own space one twip short of the largest coordinate, which taking it
+// into another space rounds up.
+constexpr double kNoBoundsOwnSpace = 6710886.35;
+constexpr double kNoBoundsOtherSpace = 6710886.4;
 
 double number(const Value& v) { return v.isNumber() ? v.asNumber() : std::nan(""); }
 
@@ -40,6 +43,11 @@ avm1::ClipType ClipBinding::type() const {
     case DisplayObject::Kind::EditText: return avm1::ClipType::TextField;
     default: return avm1::ClipType::MovieClip;
   }
+}
+
+bool ClipBinding::removed() const {
+  const MovieClip* c = clip();
+  return !object_.container() && !(c && c->isRoot()) && !object_.runningUnload();
 }
 
 avm1::ClipHost* ClipBinding::parent() const { return engine_.bindingFor(object_.container()); }
@@ -197,6 +205,28 @@ void ClipBinding::gotoFrame(int frame, bool play) {
   if (MovieClip* c = clip()) c->gotoFrame(frame, play);
 }
 
+// A level's root sits below every depth a timeline can place at.
+int ClipBinding::depth() const {
+  const MovieClip* c = clip();
+  return c && c->isRoot() ? c->level() - 16384 : object_.depth();
+}
+
+int ClipBinding::frameOfLabel(std::u16string_view label) const {
+  const MovieClip* c = clip();
+  if (!c) return 0;
+  return c->timeline().frameOfLabel(label, c->swfVersion() >= 7).value_or(0);
+}
+
+std::vector<const std::vector<uint8_t>*> ClipBinding::frameActions(int frame) const {
+  std::vector<const std::vector<uint8_t>*> out;
+  const MovieClip* c = clip();
+  const Frame* f = c ? c->timeline().frame(frame) : nullptr;
+  if (!f) return out;
+  for (const swf::Tag* tag : f->tags)
+    if (const auto* action = std::get_if<swf::DoAction>(&tag->body)) out.push_back(&action->actions);
+  return out;
+}
+
 bool ClipBinding::gotoLabel(std::u16string_view label, bool play) {
   MovieClip* c = clip();
   return c && c->gotoLabel(label, play);
@@ -261,9 +291,14 @@ avm1::ClipHost* ClipBinding::instanceAtDepth(int depth) const {
 
 avm1::ClipBounds ClipBinding::bounds(avm1::ClipHost* space) {
   const Bounds local = object_.localBounds();
-  if (!local.valid) return {kNoBounds, kNoBounds, kNoBounds, kNoBounds};
+  auto* other = dynamic_cast<ClipBinding*>(space);
+  const bool ownSpace = !other || &other->object_ == &object_;
+  if (!local.valid) {
+    const double none = ownSpace ? kNoBoundsOwnSpace : kNoBoundsOtherSpace;
+    return {none, none, none, none};
+  }
   render::Matrix toSpace;  // identity: the object's own space
-  if (auto* other = dynamic_cast<ClipBinding*>(space); other && &other->object_ != &object_) {
+  if (!ownSpace) {
     const render::Matrix target = other->object_.concatenatedMatrix();
     if (target.invertible()) toSpace = target.inverse() * object_.concatenatedMatrix();
   }
@@ -273,7 +308,12 @@ avm1::ClipBounds ClipBinding::bounds(avm1::ClipHost* space) {
 
 bool ClipBinding::hitTestPoint(double x, double y, bool shapeFlag) {
   const render::Matrix toStage = object_.concatenatedMatrix();
-  const double sx = x * kTwips, sy = y * kTwips;
+  // The point is given in the root's coordinates, whatever the root's own
+  // transform.
+  const DisplayObject* root = &object_;
+  while (root->container()) root = root->container();
+  const auto onStage = root->concatenatedMatrix().apply({float(x * kTwips), float(y * kTwips)});
+  const double sx = onStage.x, sy = onStage.y;
   if (!shapeFlag) return object_.localBounds().transformed(toStage).contains(sx, sy);
   if (!toStage.invertible()) return false;
   const auto p = toStage.inverse().apply({float(sx), float(sy)});

@@ -20,6 +20,7 @@ class ClipBinding : public avm1::ClipHost {
   std::u16string name() const override { return object_.name(); }
   avm1::ClipHost* parent() const override;
   int level() const override;
+  bool removed() const override;
   int swfVersion() const override { return object_.swfVersion(); }
   avm1::ClipHost* childByName(std::u16string_view name, bool caseSensitive) const override;
   std::vector<avm1::ClipHost*> children() const override;
@@ -31,6 +32,8 @@ class ClipBinding : public avm1::ClipHost {
   int totalFrames() const override;
   void gotoFrame(int frame, bool play) override;
   bool gotoLabel(std::u16string_view label, bool play) override;
+  int frameOfLabel(std::u16string_view label) const override;
+  std::vector<const std::vector<uint8_t>*> frameActions(int frame) const override;
   void play() override;
   void stop() override;
 
@@ -41,7 +44,7 @@ class ClipBinding : public avm1::ClipHost {
                               int depth) override;
   avm1::ClipHost* duplicate(std::u16string_view name, int depth) override;
   void removeClip() override;
-  int depth() const override { return object_.depth(); }
+  int depth() const override;
   void swapDepths(int depth) override;
   int nextHighestDepth() const override;
   avm1::ClipHost* instanceAtDepth(int depth) const override;
