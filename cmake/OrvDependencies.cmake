@@ -1,5 +1,10 @@
 # Third-party libraries, from Debian's packages in both trees.
 
+if(WIN32)
+  # The static archive, not the import library of zlib1.dll: the programs
+  # must run on a Windows that has no mingw DLLs.
+  find_library(ZLIB_LIBRARY NAMES libz.a REQUIRED)
+endif()
 find_package(ZLIB REQUIRED)
 find_package(Threads REQUIRED)
 

@@ -291,7 +291,11 @@ Object* resolveHolder(Vm& vm, std::u16string_view path, std::u16string& last) {
     } else if (i == 0 && (folded == u"_root" || folded == u"_level0")) {
       // already level 0
     } else {
-      holder = vm.getMember(holder, parts[i]);
+      Value member = vm.getMember(holder, parts[i]);
+      // The first name is looked up as scripts look up a variable: a name
+      // level 0 lacks is taken from the global object (libraries live there).
+      if (i == 0 && member.isUndefined() && root) member = vm.get(vm.global(), parts[i]);
+      holder = member;
     }
     if (!holder.isObject()) return nullptr;
   }

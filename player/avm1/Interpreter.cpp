@@ -176,6 +176,21 @@ Value Interpreter::lookup(std::u16string_view name, Object** holder) {
       ClipHost* found = vm_.resolveTarget(clip, name);
       return found ? Value(vm_.objectForClip(found)) : Value();
     }
+    // A function whose timeline has been unloaded (a loader replaced by the
+    // movie it loaded) still reaches the levels; its _root is level 0.
+    if (DisplayHost* display = vm_.displayHost()) {
+      int number = 0;
+      if (folded != u"_root") {
+        const std::u16string_view digits = std::u16string_view(folded).substr(6);
+        if (digits.empty() || digits.size() > 6) return Value();
+        for (char16_t c : digits) {
+          if (c < u'0' || c > u'9') return Value();
+          number = number * 10 + (c - u'0');
+        }
+      }
+      ClipHost* level = display->level(number);
+      return level ? Value(vm_.objectForClip(level)) : Value();
+    }
   }
   return Value();
 }

@@ -110,10 +110,10 @@ struct RuntimeProcess {
   }
 };
 
-// An ActionScript 1/2 movie whose first frame traces one line.
-Bytes tracingMovie(const std::string& line) {
-  // Version 9 and later are played directly (older ones through the loader).
-  swf::Writer movie(9);
+// An ActionScript 1/2 movie whose first frame traces one line. Version 9 and
+// later are played directly, older ones through the loader movie.
+Bytes tracingMovie(const std::string& line, std::uint8_t version = 9) {
+  swf::Writer movie(version);
   movie.fileAttributes(0);
   movie.setStageSize(200, 100);
   movie.setFrameRate(20);
@@ -192,6 +192,31 @@ TEST(AppStart, RunsTheProjectInItselfAndLeavesNoFolderBehind) {
   // Diagnostics lines of the run go there too.
   EXPECT_THAT(testing::asText(testing::readBytes(traceFile)),
               ::testing::HasSubstr("hello from the movie\n"));
+}
+
+TEST(AppStart, PlaysAVersionSixMovieThroughTheLoader) {
+  TempFolder traces;
+  const fs::path traceFile = traces / "trace.log";
+  SetEnvironmentVariableW(L"ORV_TRACE_FILE", traceFile.c_str());
+  Project project("", "", tracingMovie("hello from version six", 6));
+  RuntimeProcess run(project.packed(), project.folder());
+  SetEnvironmentVariableW(L"ORV_TRACE_FILE", nullptr);
+  ASSERT_TRUE(run.started);
+  HWND form = run.waitForWindow(L"ORVVORN3WINDOW");
+  ASSERT_NE(form, nullptr);
+  // The loader asks the host for the declaration, then replaces itself by
+  // the real movie, whose first frame traces.
+  const ULONGLONG end = GetTickCount64() + kPatience;
+  std::string traced;
+  while (GetTickCount64() < end) {
+    traced = testing::asText(testing::readBytes(traceFile));
+    if (traced.find("hello from version six\n") != std::string::npos) break;
+    Sleep(100);
+  }
+  PostMessageW(form, WM_CLOSE, 0, 0);
+  EXPECT_EQ(run.exitCode(), 0);
+  EXPECT_THAT(traced, ::testing::HasSubstr("hello from version six\n"));
+  EXPECT_THAT(traced, ::testing::HasSubstr("orv.initialise"));
 }
 
 TEST(AppStart, FindsTheFallbackFileInTheWorkingFolderOnly) {
