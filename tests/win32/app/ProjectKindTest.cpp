@@ -173,5 +173,36 @@ TEST(ProjectKinds, ScreensaverAnswersTheSettingsAndPreviewSwitches) {
   EXPECT_TRUE(run.privateFolders().empty());
 }
 
+// Serves this thread's messages until the condition holds or time is up.
+template <typename Condition>
+bool serveUntil(Condition condition) {
+  const ULONGLONG end = GetTickCount64() + kPatience;
+  while (!condition() && GetTickCount64() < end) {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    Sleep(20);
+  }
+  return condition();
+}
+
+TEST(ProjectKinds, ScreensaverPreviewPlaysInTheGivenWindowUntilItGoes) {
+  Project project(R"(, "type": "screensaver")", R"(, "previewMovie": "preview.swf")");
+  project.write("preview.swf", tracingMovie("preview"));
+  // The little box of the settings dialog, here a window of this process.
+  HWND box = CreateWindowExW(0, L"STATIC", L"preview box", WS_OVERLAPPED | WS_VISIBLE, 10, 10,
+                             160, 120, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(box, nullptr);
+  RuntimeProcess run(project.packed(), project.folder(),
+                     L"/p " + std::to_wstring(reinterpret_cast<std::uintptr_t>(box)));
+  ASSERT_TRUE(run.started);
+  EXPECT_TRUE(serveUntil([&] { return GetWindow(box, GW_CHILD) != nullptr; }))
+      << "the player window is made inside the box";
+  // No form of the project opens for a preview.
+  EXPECT_EQ(run.findWindow(L"ORVVORN3WINDOW"), nullptr);
+  DestroyWindow(box);
+  EXPECT_EQ(run.exitCode(), 0);
+  EXPECT_TRUE(run.privateFolders().empty());
+}
+
 }  // namespace
 }  // namespace orv

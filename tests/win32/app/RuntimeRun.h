@@ -101,6 +101,13 @@ struct RuntimeProcess {
   }
 
   // The first visible top-level window of the process with this class.
+  // The same, looked for once.
+  HWND findWindow(const wchar_t* className) const {
+    WindowSearch search{process.dwProcessId, className};
+    EnumWindows(&matchWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+  }
+
   HWND waitForWindow(const wchar_t* className) {
     WindowSearch search{process.dwProcessId, className};
     const ULONGLONG end = GetTickCount64() + kPatience;
