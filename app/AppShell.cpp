@@ -44,6 +44,8 @@ AppShell& AppShell::instance() {
   ModuleRegistry::instance();
   SystemHelper::instance();
   DisplayModeList::instance();
+  // The destructor's shutdown stops the timers, so their module outlives it.
+  builtInTimerModule(ModuleRegistry::instance());
   static AppShell application;
   return application;
 }
