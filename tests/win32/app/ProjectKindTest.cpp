@@ -152,6 +152,21 @@ TEST(ProjectKinds, KioskMethodsOutsideAKioskProjectMeetTheMissingModuleBox) {
   EXPECT_EQ(run.exitCode(), 0);
 }
 
+TEST(ProjectKinds, KioskProjectWithoutTheKeyLockingLibraryDoesNotStart) {
+  Project project(R"(, "type": "kiosk")");
+  RuntimeProcess run(project.packed(ORV_RUNTIME_WITHOUT_KEYLOCK), project.folder());
+  ASSERT_TRUE(run.started);
+  EXPECT_EQ(run.exitCode(), -1);
+  EXPECT_TRUE(run.privateFolders().empty());
+  // The same runtime starts a standard project.
+  Project standard;
+  RuntimeProcess plain(standard.packed(ORV_RUNTIME_WITHOUT_KEYLOCK), standard.folder());
+  HWND form = plain.waitForWindow(L"ORVVORN3WINDOW");
+  ASSERT_NE(form, nullptr);
+  PostMessageW(form, WM_CLOSE, 0, 0);
+  EXPECT_EQ(plain.exitCode(), 0);
+}
+
 TEST(ProjectKinds, ScreensaverAnswersTheSettingsAndPreviewSwitches) {
   Project project(R"(, "type": "screensaver")");
   const fs::path app = project.packed();
@@ -171,18 +186,6 @@ TEST(ProjectKinds, ScreensaverAnswersTheSettingsAndPreviewSwitches) {
   ASSERT_TRUE(run.started);
   EXPECT_EQ(run.exitCode(), 0);
   EXPECT_TRUE(run.privateFolders().empty());
-}
-
-// Serves this thread's messages until the condition holds or time is up.
-template <typename Condition>
-bool serveUntil(Condition condition) {
-  const ULONGLONG end = GetTickCount64() + kPatience;
-  while (!condition() && GetTickCount64() < end) {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-    Sleep(20);
-  }
-  return condition();
 }
 
 TEST(ProjectKinds, ScreensaverPreviewPlaysInTheGivenWindowUntilItGoes) {

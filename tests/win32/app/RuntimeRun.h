@@ -182,4 +182,16 @@ inline bool closeMainForm(RuntimeProcess& run) {
   return true;
 }
 
+// Serves this thread's messages until the condition holds or time is up.
+template <typename Condition>
+inline bool serveUntil(Condition condition) {
+  const ULONGLONG end = GetTickCount64() + kPatience;
+  while (!condition() && GetTickCount64() < end) {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    Sleep(20);
+  }
+  return condition();
+}
+
 }  // namespace orv::runtime_test
