@@ -146,9 +146,7 @@ TEST(ProjectKinds, KioskMethodsOutsideAKioskProjectMeetTheMissingModuleBox) {
   EXPECT_THAT(childTexts(box),
               HasSubstr(L"Error: couldn't locate runtime module: orv.Application.Kiosk"));
   PostMessageW(box, WM_COMMAND, IDOK, 0);
-  HWND form = run.waitForWindow(L"ORVVORN3WINDOW");
-  ASSERT_NE(form, nullptr);
-  PostMessageW(form, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(closeMainForm(run));
   EXPECT_EQ(run.exitCode(), 0);
 }
 
@@ -161,9 +159,7 @@ TEST(ProjectKinds, KioskProjectWithoutTheKeyLockingLibraryDoesNotStart) {
   // The same runtime starts a standard project.
   Project standard;
   RuntimeProcess plain(standard.packed(ORV_RUNTIME_WITHOUT_KEYLOCK), standard.folder());
-  HWND form = plain.waitForWindow(L"ORVVORN3WINDOW");
-  ASSERT_NE(form, nullptr);
-  PostMessageW(form, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(closeMainForm(plain));
   EXPECT_EQ(plain.exitCode(), 0);
 }
 
