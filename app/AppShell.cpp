@@ -7,10 +7,16 @@
 
 #include "app/DisplayModeList.h"
 #include "app/PasswordDialog.h"
+#include "app/ScreensaverPreview.h"
 #include "app/TemporaryFolder.h"
 #include "bridge/Events.h"
 #include "bridge/ModuleRegistry.h"
+#include "bridge/RuntimeModuleFiles.h"
 #include "forms/Form.h"
+#include "modules/BuiltInModuleSet.h"
+#include "modules/application/CommandLine.h"
+#include "modules/screensaver/ScreensaverStart.h"
+#include "modules/timer/TimerModule.h"
 #include "platform/EngineFactory.h"
 #include "project/ProjectReader.h"
 #include "util/system/SystemHelper.h"
@@ -38,6 +44,8 @@ AppShell& AppShell::instance() {
   ModuleRegistry::instance();
   SystemHelper::instance();
   DisplayModeList::instance();
+  // The destructor's shutdown stops the timers, so their module outlives it.
+  builtInTimerModule(ModuleRegistry::instance());
   static AppShell application;
   return application;
 }
@@ -78,10 +86,14 @@ bool AppShell::start(HINSTANCE instance) {
 
   Form::registerWindowClass(instance);
   if (!loadPlayerCode()) return false;
+  if (screensaverMode_ && !startsAsScreensaver()) return false;
   if (settings_.passwordProtected && !checkPassword()) return false;
   if (!createTemporaryFolder()) return false;
-  // Runtime-module files and libraries, and the tray and context menus, join
-  // here when their parts exist.
+  if (!loadRuntimeModules(registry(), settings_.runtimeModules, temporaryFolder_,
+                          currentDirectory_, extractedFiles_)) {
+    return false;
+  }
+  // The tray and context menus join here when their parts exist.
   applyProjectTitle(settings_);
   registry().setHostEnvironment(this);
   if (!registerBuiltInModules()) return false;
@@ -91,8 +103,33 @@ bool AppShell::start(HINSTANCE instance) {
     return false;
   }
   registry().setDisplayModes(&DisplayModeList::instance());
-  registry().setPollEnabled(true);
+  registry().enablePolling(DisplayModeList::instance().modes());
   return true;
+}
+
+bool AppShell::startsAsScreensaver() {
+  const ScreensaverStart decision = decideScreensaverStart(command_line::processArguments());
+  switch (decision.action) {
+    case ScreensaverStart::Action::Run:
+      return true;
+    case ScreensaverStart::Action::ShowNoSettings:
+      showNoSettingsMessage(settings_.title);
+      break;
+    case ScreensaverStart::Action::Preview: {
+      HWND window = reinterpret_cast<HWND>(decision.previewWindow);
+      std::optional<Bytes> movie;
+      if (!settings_.forms.empty()) movie = settings_.forms.front().previewMovieBytes();
+      if (IsWindow(window) && movie) {
+        runScreensaverPreview(playerHost_, playerContext_, window, *movie);
+      }
+      break;
+    }
+    case ScreensaverStart::Action::ExitQuietly:
+      break;
+  }
+  // The system's request was served: the run ends, and not as a failure.
+  servedWithoutRunning_ = true;
+  return false;
 }
 
 bool AppShell::loadPlayerCode() {
@@ -117,13 +154,19 @@ bool AppShell::checkPassword() {
 }
 
 void AppShell::shutdown() {
-  // The tray icon and the key-locking library are released here once their
-  // parts exist.
+  // A timer expiring into a form being destroyed would reach freed memory.
+  builtInTimerModule(registry()).shutdown();
+  // The tray icon is removed here once the tray exists.
   if (voice_) {
     voice_->Release();
     voice_ = nullptr;
   }
   destroyForms();
+  // The main form's end already released the libraries; after a start-up
+  // that failed before it existed they are released here, so that their
+  // files can leave with the folder.
+  registry().shutdown();
+  keyLock_.unload();
   removeTemporaryFolder();
 }
 
@@ -158,9 +201,22 @@ bool AppShell::applyProjectTitle(const ProjectSettings& settings) {
 }
 
 bool AppShell::registerBuiltInModules() {
-  // The built-in modules register through the bridge's registerBuiltInModules
-  // once they exist; until then there is nothing to register.
-  return true;
+  return orv::registerBuiltInModules(registry(), builtInModules(moduleServices_, registry()),
+                                     settings_.projectType);
+}
+
+bool AppShell::loadKioskLibrary() {
+  HRSRC resource = FindResourceW(instance_, MAKEINTRESOURCEW(kKeyLockResource), L"BIN");
+  HGLOBAL loaded = resource ? LoadResource(instance_, resource) : nullptr;
+  const void* bytes = loaded ? LockResource(loaded) : nullptr;
+  if (!bytes) return false;
+  const bool complete = keyLock_.load(bytes, SizeofResource(instance_, resource), temporaryFolder_);
+  if (!keyLock_.path().empty()) extractedFiles_.push_back(keyLock_.path());
+  return complete;
+}
+
+KeyLockLibrary* AppShell::kioskLibrary() {
+  return keyLock_.isComplete() ? &keyLock_ : nullptr;
 }
 
 bool AppShell::createProjectForms(ProjectSettings& settings) {
@@ -251,11 +307,23 @@ void AppShell::setMainFormTopmost() {
   }
 }
 
-void AppShell::clearMainFormTopmost() {
+void AppShell::clearMainFormTopmost(bool refreshFrame) {
   if (mainForm_) {
     SetWindowPos(mainWindow(), HWND_NOTOPMOST, 0, 0, 0, 0,
-                 SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+                 SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | (refreshFrame ? SWP_FRAMECHANGED : 0));
   }
+}
+
+std::uint32_t AppShell::mainWindowStyle() const {
+  return mainForm_ ? static_cast<std::uint32_t>(GetWindowLongPtrW(mainWindow(), GWL_STYLE)) : 0;
+}
+
+void AppShell::setMainWindowStyle(std::uint32_t style) {
+  if (mainForm_) SetWindowLongPtrW(mainWindow(), GWL_STYLE, static_cast<LONG_PTR>(style));
+}
+
+void AppShell::endApplication() {
+  if (mainForm_) mainForm_->requestClose();
 }
 
 std::int32_t AppShell::projectMode() const {
@@ -298,7 +366,7 @@ int runApplication(HINSTANCE instance) {
     // the singletons they reach still exist.
     application.shutdown();
     DisplayModeList::instance().release();
-    return -1;
+    return application.servedWithoutRunning() ? 0 : -1;
   }
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0)) {

@@ -10,6 +10,8 @@
 #include "bridge/HostEnvironment.h"
 #include "forms/Form.h"
 #include "forms/FormApplication.h"
+#include "app/ModuleServices.h"
+#include "modules/kiosk/KeyLockLibrary.h"
 #include "platform/win32/WindowsPlayerHost.h"
 #include "project/ProjectSettings.h"
 
@@ -28,6 +30,7 @@ class AppShell final : public HostEnvironment {
   // The carried resources.
   static constexpr int kPlayerCodeResource = 135;
   static constexpr int kIconResource = 107;
+  static constexpr int kKeyLockResource = 140;
 
   static AppShell& instance();
 
@@ -38,6 +41,9 @@ class AppShell final : public HostEnvironment {
 
   void requestExit(std::int32_t code);
   std::int32_t exitCode() const { return exitCode_; }
+  // True when start-up ended because a screensaver's command line asked for
+  // its settings or its preview, which ends the run without a failure.
+  bool servedWithoutRunning() const { return servedWithoutRunning_; }
 
   bool readProjectFile(const std::u16string& path, ProjectSettings& settings);
   bool createTemporaryFolder();
@@ -51,7 +57,19 @@ class AppShell final : public HostEnvironment {
   void setTitle(const std::u16string& text);
   void showMainForm();
   void setMainFormTopmost();
-  void clearMainFormTopmost();
+  // Redrawing the frame as well is for a style change made just before.
+  void clearMainFormTopmost(bool refreshFrame = false);
+  std::uint32_t mainWindowStyle() const;
+  void setMainWindowStyle(std::uint32_t style);
+  // Ends the run from the main form: its fade-out when it has one, otherwise
+  // it hides and the message loop ends.
+  void endApplication();
+  void setMinimizeToTray(bool toTray) { minimizeToTray_ = toTray; }
+  bool minimizeToTray() const { return minimizeToTray_; }
+  // Writes the carried key-locking library into the temporary folder and
+  // loads it; false when the resource is missing or the library incomplete.
+  bool loadKioskLibrary();
+  KeyLockLibrary* kioskLibrary();
   // 1 in screensaver mode, else 2 in kiosk mode, else 0.
   std::int32_t projectMode() const;
   std::int32_t formCounter() const { return formCounter_; }
@@ -66,6 +84,7 @@ class AppShell final : public HostEnvironment {
 
   // What forms reach of the application (forms/FormApplication.h).
   FormApplication& formApplication() { return formServices_; }
+  ApplicationServices& moduleServices() { return moduleServices_; }
   PlayerHost& playerHost() { return playerHost_; }
   PlayerHost::Context* playerContext() { return playerContext_; }
   ModuleRegistry& registry();
@@ -99,6 +118,8 @@ class AppShell final : public HostEnvironment {
     InstanceHandle instance() override { return shell_.instanceHandle(); }
     const std::u16string& temporaryFolder() override { return shell_.temporaryFolder(); }
     bool isKioskMode() override { return shell_.isKioskMode(); }
+    bool isScreensaverMode() override { return shell_.projectMode() == 1; }
+    void endApplication() override { shell_.endApplication(); }
     Form* mainForm() override { return shell_.mainForm(); }
     std::int32_t takeNextFormId() override { return shell_.takeNextFormId(); }
     void appendForm(std::unique_ptr<Form> form) override { shell_.appendForm(std::move(form)); }
@@ -114,6 +135,8 @@ class AppShell final : public HostEnvironment {
 
   HWND mainWindow() const;
   bool loadPlayerCode();
+  // Acts on the screensaver command line; true when the screensaver runs.
+  bool startsAsScreensaver();
   bool checkPassword();
   void hideFromTaskbar();
 
@@ -125,18 +148,24 @@ class AppShell final : public HostEnvironment {
   std::u16string title_;
   bool screensaverMode_ = false;
   bool kioskMode_ = false;
+  bool minimizeToTray_ = false;
+  KeyLockDll keyLock_;
   std::int32_t exitCode_ = 0;
+  bool servedWithoutRunning_ = false;
   ProjectSettings settings_;
   ISpVoice* voice_ = nullptr;
   std::u16string enteredPassword_;
   std::u16string modalResult_;
   ITaskbarList* taskbarList_ = nullptr;
   bool comInitialised_ = false;
+  // The files start-up wrote into the temporary folder; they leave with it.
+  std::vector<std::u16string> extractedFiles_;
 
   std::u16string currentDirectory_;
   std::u16string executablePath_;
   WindowsPlayerHost playerHost_;
   FormServices formServices_{*this};
+  ModuleServices moduleServices_{*this};
   PlayerHost::Context* playerContext_ = nullptr;
 };
 

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <orv/ModuleHost.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -15,13 +17,8 @@ namespace orv {
 // first use and released by the entry point after the message loop.
 class DisplayModeList {
  public:
-  struct Mode {
-    std::uint32_t width;
-    std::uint32_t height;
-    std::uint32_t bitsPerPixel;
-    std::uint32_t refreshRate;
-    bool operator==(const Mode&) const = default;
-  };
+  // The registry hands the modes to runtime modules as they are.
+  using Mode = DisplayMode;
 
   static DisplayModeList& instance();
 

@@ -19,6 +19,7 @@
 #include "forms/FormApplication.h"
 #include "forms/FormLayout.h"
 #include "forms/FormMoviePlayer.h"
+#include "modules/screensaver/ScreensaverExitRule.h"
 #include "project/Bytes.h"
 
 namespace orv {
@@ -81,6 +82,7 @@ class Form final : public FormBase {
   std::uint32_t flags() const { return flags_; }
   std::int32_t currentAlpha() const { return currentAlpha_; }
   bool isExitHandlerEnabled() const { return exitHandlerEnabled_; }
+  const ScreensaverExitRule& exitRule() const { return exitRule_; }
 
   // The form interface, in its fixed order.
   ~Form() override;
@@ -226,6 +228,9 @@ class Form final : public FormBase {
   void beginDrag(LPARAM lParam);
   void dragTo(LPARAM lParam);
   LRESULT passToPlayer(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  // Hands the input to the screensaver's exit rule; a qualifying one ends
+  // the run.
+  void checkScreensaverExit(UINT message);
 
   // Events with the sizes taken now.
   events::FormSizes currentSizes() const;
@@ -291,8 +296,7 @@ class Form final : public FormBase {
   bool dragOnPress_ = false;
   bool dragging_ = false;
   std::int32_t dragMode_ = 0;
-  bool keyPressExits_ = false;
-  bool mouseMoveExits_ = true;
+  ScreensaverExitRule exitRule_;
   std::u16string contextMenuMode_ = u"normal";
   std::int32_t leftButtonMode_ = kIgnoreButton;
   std::int32_t middleButtonMode_ = kIgnoreButton;

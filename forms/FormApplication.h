@@ -38,6 +38,12 @@ class FormApplication {
   // True while the project runs as a kiosk: the main form covers the screen.
   virtual bool isKioskMode() = 0;
 
+  // True while the project runs as a screensaver: a form's input may then
+  // end the run (its exit rule decides), through endApplication.
+  virtual bool isScreensaverMode() = 0;
+  // Ends the run from the main form, its fade-out included.
+  virtual void endApplication() = 0;
+
   // The form with id 0, null until it exists.
   virtual Form* mainForm() = 0;
 

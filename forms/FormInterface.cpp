@@ -364,12 +364,12 @@ const std::u16string* Form::setAppMenuModeB(const std::u16string& mode) {
 }
 
 bool Form::setMouseMoveExits(bool exits) {
-  mouseMoveExits_ = exits;
+  exitRule_.setMouseMoveExits(exits);
   return true;
 }
 
 bool Form::setKeyPressExits(bool exits) {
-  keyPressExits_ = exits;
+  exitRule_.setKeyPressExits(exits);
   return true;
 }
 

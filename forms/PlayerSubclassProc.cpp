@@ -50,7 +50,22 @@ LRESULT Form::passToPlayer(HWND window, UINT message, WPARAM wParam, LPARAM lPar
                              : DefWindowProcW(window, message, wParam, lParam);
 }
 
+void Form::checkScreensaverExit(UINT message) {
+  if (!application_.isScreensaverMode()) return;
+  bool leaves = false;
+  if (message == WM_KEYDOWN) {
+    leaves = exitRule_.keyDown();
+  } else if (message == WM_MOUSEMOVE && exitRule_.mouseMoveExits()) {
+    POINT cursor;
+    leaves = GetCursorPos(&cursor) && exitRule_.mouseMoved(cursor.x, cursor.y);
+  } else if (message == WM_LBUTTONDOWN && leftButtonMode_ == kSendButton) {
+    leaves = exitRule_.leftButtonDown();
+  }
+  if (leaves) application_.endApplication();
+}
+
 LRESULT Form::handlePlayerMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  checkScreensaverExit(message);
   if (isButtonDown(message)) return onButtonDown(window, message, wParam, lParam);
   if (isButtonUp(message)) return onButtonUp(window, message, wParam, lParam);
   switch (message) {

@@ -7,11 +7,10 @@
 #include "tests/native/orvpack/PackFixtures.h"
 #include "tools/orvpack/ProjectPackager.h"
 
-// The exit code a movie asks for through the application's exit request.
-// No built-in module carries the request from a movie yet, so this test
-// stands in for the movie: it runs the application in its own process (the
-// test program carries the runtime's resources) and makes the request from a
-// timer while the message loop runs.
+// The exit request inside the process: the application runs in the test
+// program (which carries the runtime's resources) and the request comes from
+// a timer while the message loop runs. ProjectKindTest asks for a code from a
+// movie through the packed runtime.
 namespace orv {
 namespace {
 

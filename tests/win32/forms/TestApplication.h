@@ -25,6 +25,8 @@ class TestApplication final : public FormApplication {
   ModuleRegistry registryOfForms;
   std::u16string folder;
   bool kiosk = false;
+  bool screensaver = false;
+  int endRequests = 0;
   std::vector<std::unique_ptr<Form>> forms;
   std::int32_t counter = 0;
   std::vector<std::int32_t> minimizedIds;
@@ -45,6 +47,8 @@ class TestApplication final : public FormApplication {
   InstanceHandle instance() override { return GetModuleHandleW(nullptr); }
   const std::u16string& temporaryFolder() override { return folder; }
   bool isKioskMode() override { return kiosk; }
+  bool isScreensaverMode() override { return screensaver; }
+  void endApplication() override { ++endRequests; }
   Form* mainForm() override;
   std::int32_t takeNextFormId() override { return counter++; }
   void appendForm(std::unique_ptr<Form> form) override { forms.push_back(std::move(form)); }

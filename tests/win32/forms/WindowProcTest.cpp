@@ -269,5 +269,38 @@ TEST_F(WindowProc, MainFormDestructionShutsTheRegistryDown) {
   EXPECT_EQ(app.registryOfForms.formById(0), nullptr);
 }
 
+TEST_F(WindowProc, ScreensaverInputEndsTheRunByTheFormsRule) {
+  FormDefinition definition = plainDefinition();
+  definition.leftButtonMode = Form::kSendButton;
+  Form& form = openMain(definition);
+  HWND player = playerOf(form);
+  form.setKeyPressExits(true);
+  SendMessageW(player, WM_KEYDOWN, 'A', 0);
+  EXPECT_EQ(app.endRequests, 0) << "only a screensaver ends on input";
+
+  app.screensaver = true;
+  form.setKeyPressExits(false);
+  SendMessageW(player, WM_KEYDOWN, 'A', 0);
+  EXPECT_EQ(app.endRequests, 0);
+  form.setKeyPressExits(true);
+  SendMessageW(player, WM_KEYDOWN, 'A', 0);
+  EXPECT_EQ(app.endRequests, 1);
+
+  // The first move records the pointer; a move along one axis only does not
+  // count, one that leaves the point on both does.
+  const POINT moves[] = {{100, 100}, {140, 100}, {150, 160}};
+  const int expected[] = {1, 1, 2};
+  for (int i = 0; i < 3; ++i) {
+    SetCursorPos(moves[i].x, moves[i].y);
+    SendMessageW(player, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    EXPECT_EQ(app.endRequests, expected[i]) << "move " << i;
+  }
+  SendMessageW(player, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  EXPECT_EQ(app.endRequests, 3) << "a click the movie gets counts as a move";
+  form.setMouseMoveExits(false);
+  SendMessageW(player, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  EXPECT_EQ(app.endRequests, 3);
+}
+
 }  // namespace
 }  // namespace orv::test
