@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -19,6 +20,14 @@ struct Outcome {
   std::string out;
   std::string err;
 };
+
+// The runtime this checkout built for Windows, when there is one.
+std::optional<std::filesystem::path> builtRuntime() {
+#ifdef ORVPACK_BUILT_RUNTIME
+  if (std::filesystem::is_regular_file(ORVPACK_BUILT_RUNTIME)) return std::filesystem::path(ORVPACK_BUILT_RUNTIME);
+#endif
+  return std::nullopt;
+}
 
 std::string quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
 
@@ -70,11 +79,14 @@ TEST_F(CommandTest, FailuresExitNonZeroWithAMessageOnStandardError) {
   EXPECT_THAT(result.err, HasSubstr("forms[0].alpha: the value -1 is outside the range 0 to 255"));
   EXPECT_EQ(orv::testing::asText(orv::testing::readBytes(folder / "Kept.exe")), "old");
 
-  // No runtime beside the tool and none named.
-  result = run(folder, orvpack, "build " + quoted(folder / "project.json") + " -o " + quoted(folder / "App.exe"));
-  EXPECT_EQ(result.exitCode, 1);
-  EXPECT_THAT(result.err, HasSubstr("--runtime PATH"));
-  EXPECT_FALSE(std::filesystem::exists(folder / "App.exe"));
+  // No runtime beside the tool and none named (once the Windows tree has
+  // built its runtime, that one is the default; see UsesTheBuiltRuntime).
+  if (!builtRuntime()) {
+    result = run(folder, orvpack, "build " + quoted(folder / "project.json") + " -o " + quoted(folder / "App.exe"));
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_THAT(result.err, HasSubstr("--runtime PATH"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "App.exe"));
+  }
 
   // A file without a project.
   result = run(folder, orvpack, "inspect " + quoted(folder / "movie.swf"));
@@ -108,6 +120,17 @@ TEST_F(CommandTest, UsesTheRuntimeBesideTheTool) {
   const orv::Bytes packed = orv::testing::readBytes(folder / "App.exe");
   ASSERT_GT(packed.size(), runtime.size());
   EXPECT_TRUE(std::equal(runtime.begin(), runtime.end(), packed.begin()));
+}
+
+TEST_F(CommandTest, UsesTheBuiltRuntimeWhenNoneIsNamed) {
+  const std::optional<std::filesystem::path> runtime = builtRuntime();
+  if (!runtime) GTEST_SKIP() << "the Windows tree has not built orv.exe";
+  const Outcome result = run(folder, orvpack, "build " + quoted(folder / "project.json") + " -o " + quoted(folder / "App.exe"));
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  const orv::Bytes image = orv::testing::readBytes(*runtime);
+  const orv::Bytes packed = orv::testing::readBytes(folder / "App.exe");
+  ASSERT_GT(packed.size(), image.size());
+  EXPECT_TRUE(std::equal(image.begin(), image.end(), packed.begin()));
 }
 
 }  // namespace

@@ -1,0 +1,318 @@
+#include "app/AppShell.h"
+
+#include <commctrl.h>
+#include <sapi.h>
+#include <shellapi.h>
+#include <shobjidl.h>
+
+#include "app/DisplayModeList.h"
+#include "app/PasswordDialog.h"
+#include "app/TemporaryFolder.h"
+#include "bridge/Events.h"
+#include "bridge/ModuleRegistry.h"
+#include "forms/Form.h"
+#include "platform/EngineFactory.h"
+#include "project/ProjectReader.h"
+#include "util/system/SystemHelper.h"
+#include "util/text/WideCast.h"
+
+namespace orv {
+namespace {
+
+std::u16string moduleFileName(HMODULE module, DWORD capacity) {
+  std::vector<wchar_t> buffer(capacity + 1, L'\0');
+  const DWORD length = GetModuleFileNameW(module, buffer.data(), capacity);
+  return text::fromWide(buffer.data(), length);
+}
+
+bool isBorderless(HWND window) {
+  const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+  return (style & (WS_BORDER | WS_DLGFRAME | WS_THICKFRAME)) == 0;
+}
+
+}  // namespace
+
+AppShell& AppShell::instance() {
+  // The singletons the application uses while it shuts down are made first,
+  // so that they are destroyed after it at process exit.
+  ModuleRegistry::instance();
+  SystemHelper::instance();
+  DisplayModeList::instance();
+  static AppShell application;
+  return application;
+}
+
+AppShell::AppShell() : playerHost_(&createMovieEngine) {
+  comInitialised_ = SUCCEEDED(CoInitialize(nullptr));
+  if (SUCCEEDED(CoCreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER,
+                                 IID_ITaskbarList, reinterpret_cast<void**>(&taskbarList_)))) {
+    taskbarList_->HrInit();
+  } else {
+    taskbarList_ = nullptr;
+  }
+}
+
+AppShell::~AppShell() {
+  shutdown();
+  if (taskbarList_) taskbarList_->Release();
+  if (comInitialised_) CoUninitialize();
+}
+
+ModuleRegistry& AppShell::registry() { return ModuleRegistry::instance(); }
+
+HWND AppShell::mainWindow() const {
+  return mainForm_ ? static_cast<HWND>(mainForm_->getWindow()) : nullptr;
+}
+
+bool AppShell::start(HINSTANCE instance) {
+  instance_ = instance;
+  currentDirectory_ = SystemHelper::instance().currentDirectory();
+  executablePath_ = moduleFileName(instance, 1024);
+
+  if (!readProjectFile(executablePath_, settings_) &&
+      !readProjectFile(currentDirectory_ + u"\\" + kFallbackProjectFile, settings_)) {
+    return false;
+  }
+  screensaverMode_ = settings_.projectType == kScreensaverProject;
+  kioskMode_ = settings_.projectType == kKioskProject;
+
+  Form::registerWindowClass(instance);
+  if (!loadPlayerCode()) return false;
+  if (settings_.passwordProtected && !checkPassword()) return false;
+  if (!createTemporaryFolder()) return false;
+  // Runtime-module files and libraries, and the tray and context menus, join
+  // here when their parts exist.
+  applyProjectTitle(settings_);
+  registry().setHostEnvironment(this);
+  if (!registerBuiltInModules()) return false;
+  if (!createProjectForms(settings_)) return false;
+  createVoice();
+  if (!DisplayModeList::instance().attach(mainWindow())) {
+    return false;
+  }
+  registry().setDisplayModes(&DisplayModeList::instance());
+  registry().setPollEnabled(true);
+  return true;
+}
+
+bool AppShell::loadPlayerCode() {
+  HRSRC resource = FindResourceW(instance_, MAKEINTRESOURCEW(kPlayerCodeResource), L"BIN");
+  if (!resource) return false;
+  HGLOBAL loaded = LoadResource(instance_, resource);
+  const void* bytes = loaded ? LockResource(loaded) : nullptr;
+  if (!bytes) return false;
+  playerContext_ = playerHost_.loadPlayerCode(static_cast<const std::uint8_t*>(bytes),
+                                              SizeofResource(instance_, resource));
+  return playerContext_ != nullptr;
+}
+
+bool AppShell::checkPassword() {
+  if (!askPassword(instance_, settings_.title, enteredPassword_)) return false;
+  if (enteredPassword_ != settings_.password) {
+    MessageBoxW(GetDesktopWindow(), L"Password is incorrect!", text::wide(settings_.title),
+                MB_OK);
+    return false;
+  }
+  return true;
+}
+
+void AppShell::shutdown() {
+  // The tray icon and the key-locking library are released here once their
+  // parts exist.
+  if (voice_) {
+    voice_->Release();
+    voice_ = nullptr;
+  }
+  destroyForms();
+  removeTemporaryFolder();
+}
+
+void AppShell::requestExit(std::int32_t code) {
+  exitCode_ = code;
+  if (mainForm_) SendMessageW(mainWindow(), WM_CLOSE, 0, 0);
+}
+
+bool AppShell::readProjectFile(const std::u16string& path, ProjectSettings& settings) {
+  ProjectReader reader;
+  if (!reader.open(path, "rb")) return false;
+  const bool read = findProjectBlock(reader) && settings.read(reader);
+  reader.close();
+  return read;
+}
+
+bool AppShell::createTemporaryFolder() {
+  temporaryFolder_ = orv::createTemporaryFolder();
+  return !temporaryFolder_.empty();
+}
+
+void AppShell::removeTemporaryFolder() {
+  orv::removeTemporaryFolder(temporaryFolder_);
+  temporaryFolder_.clear();
+}
+
+bool AppShell::applyProjectTitle(const ProjectSettings& settings) {
+  setTitle(settings.title);
+  if (settings.projectType == kScreensaverProject) screensaverMode_ = true;
+  if (settings.projectType == kKioskProject) kioskMode_ = true;
+  return true;
+}
+
+bool AppShell::registerBuiltInModules() {
+  // The built-in modules register through the bridge's registerBuiltInModules
+  // once they exist; until then there is nothing to register.
+  return true;
+}
+
+bool AppShell::createProjectForms(ProjectSettings& settings) {
+  for (FormDefinition& definition : settings.forms) {
+    const std::int32_t id = takeNextFormId();
+    HWND parent = mainWindow();
+    auto owned = std::make_unique<Form>(formServices_, id, parent, instance_);
+    Form& form = *owned;
+    forms_.push_back(std::move(owned));
+    if (id == 0) mainForm_ = &form;
+    if (!form.create(instance_, definition, temporaryFolder_)) return false;
+    // Creation settles the form's name and kind, which the registry reports.
+    registry().addForm(id, &form.link());
+  }
+  if (mainForm_ && !settings.showInTaskbar) hideFromTaskbar();
+  // The tray icon of the project's flag is added here once the tray exists.
+  return true;
+}
+
+void AppShell::hideFromTaskbar() {
+  HWND window = mainWindow();
+  if (mainForm_->isTransparent() || isBorderless(window)) {
+    ShowWindow(window, SW_HIDE);
+    SetWindowLongPtrW(window, GWL_EXSTYLE,
+                      GetWindowLongPtrW(window, GWL_EXSTYLE) | WS_EX_TOOLWINDOW);
+    ShowWindow(window, SW_SHOW);
+  } else if (taskbarList_) {
+    taskbarList_->DeleteTab(window);
+  }
+}
+
+void AppShell::destroyForms() {
+  for (auto& form : forms_) {
+    registry().removeForm(form->getId());
+    form.reset();
+  }
+  forms_.clear();
+  mainForm_ = nullptr;
+}
+
+void AppShell::appendForm(std::unique_ptr<Form> form) {
+  registry().addForm(form->getId(), &form->link());
+  forms_.push_back(std::move(form));
+}
+
+std::unique_ptr<Form> AppShell::takeBackForm(Form& form) {
+  for (auto it = forms_.begin(); it != forms_.end(); ++it) {
+    if (it->get() != &form) continue;
+    std::unique_ptr<Form> taken = std::move(*it);
+    forms_.erase(it);
+    registry().removeForm(taken->getId());
+    if (mainForm_ == taken.get()) mainForm_ = nullptr;
+    return taken;
+  }
+  return nullptr;
+}
+
+bool AppShell::createVoice() {
+  if (voice_) return true;
+  return SUCCEEDED(CoCreateInstance(CLSID_SpVoice, nullptr, CLSCTX_ALL, IID_ISpVoice,
+                                    reinterpret_cast<void**>(&voice_)));
+}
+
+bool AppShell::speak(const std::u16string& text) {
+  ISpVoice* voice = nullptr;
+  if (FAILED(CoCreateInstance(CLSID_SpVoice, nullptr, CLSCTX_ALL, IID_ISpVoice,
+                              reinterpret_cast<void**>(&voice)))) {
+    return false;
+  }
+  const bool spoken = SUCCEEDED(voice->Speak(text::wide(text), 0, nullptr));
+  voice->Release();
+  return spoken;
+}
+
+void AppShell::setTitle(const std::u16string& text) {
+  title_ = text;
+  if (mainForm_) SetWindowTextW(mainWindow(), text::wide(title_));
+}
+
+void AppShell::showMainForm() {
+  if (mainForm_) mainForm_->show();
+}
+
+void AppShell::setMainFormTopmost() {
+  if (mainForm_) {
+    SetWindowPos(mainWindow(), HWND_TOPMOST, 0, 0, 0, 0,
+                 SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+  }
+}
+
+void AppShell::clearMainFormTopmost() {
+  if (mainForm_) {
+    SetWindowPos(mainWindow(), HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+  }
+}
+
+std::int32_t AppShell::projectMode() const {
+  if (screensaverMode_) return 1;
+  if (kioskMode_) return 2;
+  return 0;
+}
+
+std::u16string AppShell::executableFileName() const {
+  const std::u16string path = moduleFileName(nullptr, MAX_PATH);
+  const std::size_t slash = path.rfind(u'\\');
+  return slash == std::u16string::npos ? path : path.substr(slash + 1);
+}
+
+void AppShell::minimize(std::int32_t formId) {
+  // Minimising to the tray comes first here once the tray exists.
+  if (formId != 0) {
+    if (FormLink* link = registry().formById(formId)) link->form().minimize();
+  } else {
+    for (auto& form : forms_) {
+      if (form->getId() == 0) form->minimize();
+    }
+  }
+  if (mainForm_) events::raiseAppMinimize(mainForm_->link());
+}
+
+void AppShell::restoreAll() {
+  for (auto& form : forms_) form->restore();
+  if (mainForm_) events::raiseAppRestore(mainForm_->link());
+}
+
+std::int32_t AppShell::screenWidth() const { return GetSystemMetrics(SM_CXSCREEN); }
+std::int32_t AppShell::screenHeight() const { return GetSystemMetrics(SM_CYSCREEN); }
+
+int runApplication(HINSTANCE instance) {
+  InitCommonControls();
+  AppShell& application = AppShell::instance();
+  if (!application.start(instance)) {
+    // Forms made before the failure and the temporary folder go now, while
+    // the singletons they reach still exist.
+    application.shutdown();
+    DisplayModeList::instance().release();
+    return -1;
+  }
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+    Form* mainForm = application.mainForm();
+    if (mainForm && mainForm->isFinished()) {
+      ShowWindow(static_cast<HWND>(mainForm->getWindow()), SW_HIDE);
+      break;
+    }
+  }
+  application.shutdown();
+  DisplayModeList::instance().release();
+  return application.exitCode();
+}
+
+}  // namespace orv

@@ -1,0 +1,147 @@
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bridge/HostEnvironment.h"
+#include "forms/Form.h"
+#include "forms/FormApplication.h"
+#include "platform/win32/WindowsPlayerHost.h"
+#include "project/ProjectSettings.h"
+
+struct ITaskbarList;
+struct ISpVoice;
+namespace orv {
+
+
+// The application: it finds and reads the project, loads the player, asks
+// for the start-up password, owns the temporary folder and the forms of the
+// run, and holds the exit code. One instance, made on first use.
+class AppShell final : public HostEnvironment {
+ public:
+  // The fallback project file, looked up in the current working directory.
+  static constexpr char16_t kFallbackProjectFile[] = u"~~~~,~v3.exe";
+  // The carried resources.
+  static constexpr int kPlayerCodeResource = 135;
+  static constexpr int kIconResource = 107;
+
+  static AppShell& instance();
+
+  // The start-up sequence; false means the run ends with -1.
+  bool start(HINSTANCE instance);
+  // Releases what start-up created; a second run finds nothing to do.
+  void shutdown();
+
+  void requestExit(std::int32_t code);
+  std::int32_t exitCode() const { return exitCode_; }
+
+  bool readProjectFile(const std::u16string& path, ProjectSettings& settings);
+  bool createTemporaryFolder();
+  void removeTemporaryFolder();
+  bool applyProjectTitle(const ProjectSettings& settings);
+  bool registerBuiltInModules();
+  bool createProjectForms(ProjectSettings& settings);
+  void destroyForms();
+  bool createVoice();
+  bool speak(const std::u16string& text);
+  void setTitle(const std::u16string& text);
+  void showMainForm();
+  void setMainFormTopmost();
+  void clearMainFormTopmost();
+  // 1 in screensaver mode, else 2 in kiosk mode, else 0.
+  std::int32_t projectMode() const;
+  std::int32_t formCounter() const { return formCounter_; }
+  std::u16string executableFileName() const;
+  const std::u16string& title() const { return title_; }
+  const ProjectSettings& settings() const { return settings_; }
+
+  // Minimises the form of an id (0: the main form) and raises AppMinimize;
+  // restores every form and raises AppRestore.
+  void minimize(std::int32_t formId);
+  void restoreAll();
+
+  // What forms reach of the application (forms/FormApplication.h).
+  FormApplication& formApplication() { return formServices_; }
+  PlayerHost& playerHost() { return playerHost_; }
+  PlayerHost::Context* playerContext() { return playerContext_; }
+  ModuleRegistry& registry();
+  HINSTANCE instanceHandle() const { return instance_; }
+  const std::u16string& temporaryFolder() const { return temporaryFolder_; }
+  bool isKioskMode() const { return kioskMode_; }
+  Form* mainForm() const { return mainForm_; }
+  std::int32_t takeNextFormId() { return formCounter_++; }
+  void appendForm(std::unique_ptr<Form> form);
+  std::unique_ptr<Form> takeBackForm(Form& form);
+  std::u16string& modalResult() { return modalResult_; }
+
+  // HostEnvironment.
+  std::u16string executablePath() const override { return executablePath_; }
+  std::int32_t screenWidth() const override;
+  std::int32_t screenHeight() const override;
+  std::int32_t projectType() const override { return settings_.projectType; }
+
+ private:
+  AppShell();
+  ~AppShell() override;
+
+  // The form-facing side, kept apart so that its operation names do not
+  // meet the application's own.
+  class FormServices final : public FormApplication {
+   public:
+    explicit FormServices(AppShell& shell) : shell_(shell) {}
+    PlayerHost& playerHost() override { return shell_.playerHost(); }
+    PlayerHost::Context* playerContext() override { return shell_.playerContext(); }
+    ModuleRegistry& registry() override { return shell_.registry(); }
+    InstanceHandle instance() override { return shell_.instanceHandle(); }
+    const std::u16string& temporaryFolder() override { return shell_.temporaryFolder(); }
+    bool isKioskMode() override { return shell_.isKioskMode(); }
+    Form* mainForm() override { return shell_.mainForm(); }
+    std::int32_t takeNextFormId() override { return shell_.takeNextFormId(); }
+    void appendForm(std::unique_ptr<Form> form) override { shell_.appendForm(std::move(form)); }
+    std::unique_ptr<Form> takeBackForm(Form& form) override { return shell_.takeBackForm(form); }
+    void minimizeForm(std::int32_t formId) override { shell_.minimize(formId); }
+    std::u16string& modalResult() override { return shell_.modalResult(); }
+
+   private:
+    AppShell& shell_;
+  };
+  AppShell(const AppShell&) = delete;
+  AppShell& operator=(const AppShell&) = delete;
+
+  HWND mainWindow() const;
+  bool loadPlayerCode();
+  bool checkPassword();
+  void hideFromTaskbar();
+
+  HINSTANCE instance_ = nullptr;
+  std::u16string temporaryFolder_;
+  std::vector<std::unique_ptr<Form>> forms_;
+  std::int32_t formCounter_ = 0;
+  Form* mainForm_ = nullptr;
+  std::u16string title_;
+  bool screensaverMode_ = false;
+  bool kioskMode_ = false;
+  std::int32_t exitCode_ = 0;
+  ProjectSettings settings_;
+  ISpVoice* voice_ = nullptr;
+  std::u16string enteredPassword_;
+  std::u16string modalResult_;
+  ITaskbarList* taskbarList_ = nullptr;
+  bool comInitialised_ = false;
+
+  std::u16string currentDirectory_;
+  std::u16string executablePath_;
+  WindowsPlayerHost playerHost_;
+  FormServices formServices_{*this};
+  PlayerHost::Context* playerContext_ = nullptr;
+};
+
+// The program: start-up, the message loop until the main form has finished,
+// shutdown. Returns the exit code (-1 when start-up failed).
+int runApplication(HINSTANCE instance);
+
+}  // namespace orv

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <orv/FormBase.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/PlayerHost.h"
+
+namespace orv {
+
+class Form;
+class ModuleRegistry;
+
+// What a form needs of the running application, and nothing more. The
+// application shell implements it on Windows; form tests implement it with a
+// fake. Everything here is called on the UI thread only.
+class FormApplication {
+ public:
+  virtual ~FormApplication() = default;
+
+  // The player behind every form's player window, and the player code that
+  // start-up loaded for it.
+  virtual PlayerHost& playerHost() = 0;
+  virtual PlayerHost::Context* playerContext() = 0;
+
+  // The registry in which forms answer commands; its WM_DESTROY handling
+  // (poll thread, shutdown) belongs to the main form.
+  virtual ModuleRegistry& registry() = 0;
+
+  // The module instance that creates windows and carries the resources.
+  virtual InstanceHandle instance() = 0;
+
+  // The private temporary folder of the run, without a trailing backslash.
+  virtual const std::u16string& temporaryFolder() = 0;
+
+  // True while the project runs as a kiosk: the main form covers the screen.
+  virtual bool isKioskMode() = 0;
+
+  // The form with id 0, null until it exists.
+  virtual Form* mainForm() = 0;
+
+  // The one form counter: returns the next id and counts it as used.
+  virtual std::int32_t takeNextFormId() = 0;
+
+  // The forms list owns every form of the run in creation order. A form
+  // taken back is handed to the caller (which deletes it).
+  virtual void appendForm(std::unique_ptr<Form> form) = 0;
+  virtual std::unique_ptr<Form> takeBackForm(Form& form) = 0;
+
+  // The application's minimise operation for a form id: to the tray or the
+  // form's own window, then AppMinimize on the main form.
+  virtual void minimizeForm(std::int32_t formId) = 0;
+
+  // The text a modally shown form returns. The application module's
+  // "exitWithModalResult" stores it; showModal clears it first and returns a
+  // copy when the form is hidden.
+  virtual std::u16string& modalResult() = 0;
+};
+
+}  // namespace orv

@@ -1,0 +1,21 @@
+# Writes the engine's data pack (platform/DataPack.h): the ASCII header, then
+# the device font. Run as: cmake -DFONT=<ttf> -DOUTPUT=<pack> -P MakeDataPack.cmake
+if(NOT EXISTS "${FONT}")
+  message(FATAL_ERROR "device font not found: ${FONT}")
+endif()
+file(SIZE "${FONT}" font_size)
+math(EXPR size_hex "${font_size}" OUTPUT_FORMAT HEXADECIMAL)
+string(SUBSTRING "${size_hex}" 2 -1 size_hex)
+string(LENGTH "${size_hex}" digits)
+while(digits LESS 8)
+  string(PREPEND size_hex "0")
+  math(EXPR digits "${digits} + 1")
+endwhile()
+set(header "${OUTPUT}.header")
+file(WRITE "${header}" "ORVDPACK00010001FONT${size_hex}")
+execute_process(COMMAND ${CMAKE_COMMAND} -E cat "${header}" "${FONT}"
+                OUTPUT_FILE "${OUTPUT}" RESULT_VARIABLE result)
+file(REMOVE "${header}")
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "could not write the data pack ${OUTPUT}")
+endif()

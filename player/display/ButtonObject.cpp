@@ -1,0 +1,92 @@
+#include "player/display/ButtonObject.h"
+
+#include "player/display/MovieClip.h"
+
+namespace orv::display {
+namespace {
+
+bool inUp(const swf::ButtonRecord& r) { return r.up; }
+bool inOver(const swf::ButtonRecord& r) { return r.over; }
+bool inDown(const swf::ButtonRecord& r) { return r.down; }
+bool inHit(const swf::ButtonRecord& r) { return r.hitTest; }
+
+}  // namespace
+
+ButtonObject::ButtonObject(DisplayContext& context, std::shared_ptr<const MovieDefinition> movie,
+                           uint16_t id, const ButtonCharacter& button)
+    : DisplayObject(Kind::Button, context, std::move(movie), id), button_(&button) {
+  build(shown_, inUp);
+  build(hitArea_, inHit);
+}
+
+ButtonObject::~ButtonObject() = default;
+
+void ButtonObject::build(Layer& layer, bool (*inState)(const swf::ButtonRecord&)) {
+  layer.clear();
+  for (const auto& record : button_->record->records) {
+    if (!inState(record) || record.characterId == characterId()) continue;  // no self-nesting
+    auto object = createObject(context(), movieShared(), record.characterId);
+    if (!object) continue;
+    object->setMatrix(toRender(record.matrix));
+    auto transform = toRender(record.colorTransform);
+    if (button_->colorTransform) transform = toRender(*button_->colorTransform);
+    object->setColorTransform(transform);
+    object->setDepth(record.depth);
+    layer[record.depth] = std::move(object);
+  }
+}
+
+void ButtonObject::setState(State state) {
+  if (state == state_) return;
+  state_ = state;
+  build(shown_, state == State::Up ? inUp : state == State::Over ? inOver : inDown);
+}
+
+void ButtonObject::advanceFrame() {
+  // Sprites inside a button's states play like any other clip.
+  for (auto& [depth, child] : shown_) child->advanceFrame();
+}
+
+void ButtonObject::transition(uint16_t condition, uint32_t scriptEvent) {
+  if (!movie().actionScript3) {
+    for (const auto& action : button_->record->actions) {
+      if ((action.conditions & condition) && action.keyCode == 0)
+        context().actions.pushActions(*this, action.actions, swfVersion());
+    }
+  }
+  if (scriptEvent && context().scripts) context().actions.pushEvent(*this, scriptEvent);
+}
+
+bool ButtonObject::keyPress(uint8_t keyCode) {
+  bool any = false;
+  for (const auto& action : button_->record->actions) {
+    if (action.keyCode != 0 && action.keyCode == keyCode) {
+      if (!movie().actionScript3) context().actions.pushActions(*this, action.actions, swfVersion());
+      any = true;
+    }
+  }
+  return any;
+}
+
+Bounds ButtonObject::localBounds() const {
+  Bounds bounds;
+  for (const auto& [depth, child] : shown_)
+    bounds.include(child->localBounds().transformed(child->matrix()));
+  return bounds;
+}
+
+bool ButtonObject::hitTestLocal(double x, double y) const {
+  for (const auto& [depth, child] : hitArea_) {
+    if (!child->matrix().invertible()) continue;
+    const auto local = child->matrix().inverse().apply({float(x), float(y)});
+    if (child->hitTestLocal(local.x, local.y)) return true;
+  }
+  return false;
+}
+
+void ButtonObject::draw(RenderContext& context, const render::Matrix& toDevice,
+                        const render::ColorTransform& transform) const {
+  for (const auto& [depth, child] : shown_) child->render(context, toDevice, transform);
+}
+
+}  // namespace orv::display

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <variant>
+#include <vector>
+
+#include "player/display/Convert.h"
+#include "player/display/Timeline.h"
+#include "player/render/Bitmap.h"
+#include "player/render/Shape.h"
+#include "player/swf/Movie.h"
+
+namespace orv::display {
+
+struct ShapeCharacter {
+  render::Shape shape;  // converted once, in twips
+  Bounds bounds;
+};
+
+// Morph shapes convert per ratio; the shapes of the ratios in use are kept.
+struct MorphCharacter {
+  const swf::DefineMorphShape* record = nullptr;
+  mutable std::map<uint16_t, render::Shape> byRatio;
+  const render::Shape& shapeAt(uint16_t ratio, const class Dictionary& dictionary) const;
+  Bounds boundsAt(uint16_t ratio) const;
+};
+
+struct SpriteCharacter {
+  uint16_t id = 0;
+  Timeline timeline;
+};
+
+struct ButtonCharacter {
+  const swf::DefineButton* record = nullptr;
+  std::optional<swf::ColorTransform> colorTransform;  // DefineButtonCxform, version 1 buttons
+};
+
+struct FontCharacter {
+  uint8_t version = 1;
+  std::vector<render::Shape> glyphs;
+  std::vector<uint16_t> codes;
+  // Glyph units per em: fonts 1 and 2 use 1024, font 3 twenty times that.
+  double unitsPerEm() const { return version >= 3 ? 1024.0 * 20 : 1024.0; }
+};
+
+struct TextCharacter {
+  const swf::DefineText* record = nullptr;
+};
+
+struct EditTextCharacter {
+  const swf::DefineEditText* record = nullptr;
+};
+
+struct BitmapCharacter {
+  std::shared_ptr<const render::Bitmap> bitmap;
+};
+
+using Character = std::variant<ShapeCharacter, MorphCharacter, SpriteCharacter, ButtonCharacter,
+                               FontCharacter, TextCharacter, EditTextCharacter, BitmapCharacter>;
+
+}  // namespace orv::display

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "player/display/ActionQueue.h"
+#include "player/display/ScriptEngine.h"
+
+namespace orv::text {
+class DeviceFont;
+}
+
+namespace orv::display {
+
+class DisplayObject;
+
+// The services of the player that every object on its stage shares.
+struct DisplayContext {
+  ActionQueue actions;
+  ScriptEngine* scripts = nullptr;  // null until a script engine is joined
+  const text::DeviceFont* deviceFont = nullptr;
+  // Objects taken off the stage this frame: kept until their unload events
+  // have run, then destroyed.
+  std::vector<std::unique_ptr<DisplayObject>> removed;
+  // Timeline objects placed without a name are called "instance1",
+  // "instance2" and so on, counted over the whole player.
+  int instancesNamed = 0;
+  // Every object's place in the order objects were made.
+  uint64_t objectsMade = 0;
+};
+
+}  // namespace orv::display

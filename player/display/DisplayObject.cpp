@@ -1,0 +1,39 @@
+#include "player/display/DisplayObject.h"
+
+#include "player/display/MovieClip.h"
+
+namespace orv::display {
+
+DisplayObject::DisplayObject(Kind kind, DisplayContext& context,
+                             std::shared_ptr<const MovieDefinition> movie, uint16_t characterId)
+    : kind_(kind),
+      context_(context),
+      movie_(std::move(movie)),
+      characterId_(characterId),
+      serial_(++context.objectsMade) {}
+
+DisplayObject::~DisplayObject() {
+  context_.actions.forget(this);
+  if (context_.scripts) context_.scripts->objectRemoved(*this);
+}
+
+render::Matrix DisplayObject::concatenatedMatrix() const {
+  render::Matrix m = matrix_;
+  for (const MovieClip* p = parent_; p; p = p->parent()) m = p->matrix() * m;
+  return m;
+}
+
+void DisplayObject::render(RenderContext& context, const render::Matrix& parentToDevice,
+                           const render::ColorTransform& parentTransform) const {
+  if (!visible_) return;
+  draw(context, parentToDevice * matrix_,
+       render::ColorTransform::concat(parentTransform, colorTransform_));
+}
+
+bool DisplayObject::hitTestLocal(double x, double y) const { return localBounds().contains(x, y); }
+
+void DisplayObject::onRemoved() {
+  if (clipActions_ || context_.scripts) context_.actions.pushEvent(*this, swf::ClipEvent::Unload);
+}
+
+}  // namespace orv::display

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "player/display/Convert.h"
+#include "player/display/DisplayContext.h"
+#include "player/display/MovieDefinition.h"
+#include "player/render/Renderer.h"
+#include "player/swf/DisplayRecords.h"
+
+namespace orv::display {
+
+class MovieClip;
+
+// The renderer and what drawing text needs, for one render pass.
+struct RenderContext {
+  render::Renderer& renderer;
+  const text::DeviceFont* deviceFont = nullptr;
+};
+
+// Anything on a display list: shapes, morphs, movie clips, buttons, texts.
+// Positions are twips in the parent's space. Depths are kept as scripts see
+// them: the file's depth minus 16384, so timeline objects sit below zero and
+// objects made by scripts at zero and above.
+class DisplayObject {
+ public:
+  enum class Kind { Shape, Morph, MovieClip, Button, StaticText, EditText };
+  static constexpr int kTimelineDepthOffset = 16384;
+
+  DisplayObject(Kind kind, DisplayContext& context, std::shared_ptr<const MovieDefinition> movie,
+                uint16_t characterId);
+  virtual ~DisplayObject();
+  DisplayObject(const DisplayObject&) = delete;
+  DisplayObject& operator=(const DisplayObject&) = delete;
+
+  Kind kind() const { return kind_; }
+  DisplayContext& context() const { return context_; }
+  const MovieDefinition& movie() const { return *movie_; }
+  const std::shared_ptr<const MovieDefinition>& movieShared() const { return movie_; }
+  int swfVersion() const { return movie_->version(); }
+  uint16_t characterId() const { return characterId_; }
+  // Later objects have larger numbers.
+  uint64_t serial() const { return serial_; }
+
+  MovieClip* parent() const { return parent_; }
+  void setParent(MovieClip* parent) { parent_ = parent; }
+  int depth() const { return depth_; }
+  void setDepth(int depth) { depth_ = depth; }
+  const std::u16string& name() const { return name_; }
+  void setName(std::u16string name) { name_ = std::move(name); }
+
+  const render::Matrix& matrix() const { return matrix_; }
+  void setMatrix(const render::Matrix& m) { matrix_ = m; }
+  const render::ColorTransform& colorTransform() const { return colorTransform_; }
+  void setColorTransform(const render::ColorTransform& t) { colorTransform_ = t; }
+  uint16_t ratio() const { return ratio_; }
+  virtual void setRatio(uint16_t ratio) { ratio_ = ratio; }
+  bool visible() const { return visible_; }
+  void setVisible(bool v) { visible_ = v; }
+  // The deepest depth this object masks, or none (not a mask).
+  int clipDepth() const { return clipDepth_; }
+  bool isMask() const { return hasClipDepth_; }
+  void setClipDepth(std::optional<int> depth) {
+    hasClipDepth_ = depth.has_value();
+    clipDepth_ = depth.value_or(0);
+  }
+
+  // Where the timeline put it: scripts' objects have no frame.
+  bool placedByTimeline() const { return placedFrame_ > 0; }
+  int placedFrame() const { return placedFrame_; }
+  void setPlacedFrame(int frame) { placedFrame_ = frame; }
+  const std::vector<swf::ClipAction>* clipActions() const { return clipActions_; }
+  void setClipActions(const std::vector<swf::ClipAction>* actions) { clipActions_ = actions; }
+
+  // The matrix from this object's space to its level's root space.
+  render::Matrix concatenatedMatrix() const;
+  // Draws the object under its parent's matrix and colour transform.
+  void render(RenderContext& context, const render::Matrix& parentToDevice,
+              const render::ColorTransform& parentTransform) const;
+  // In the object's own space; no bounds when it shows nothing.
+  virtual Bounds localBounds() const = 0;
+  // Whether a point in the object's own space is on what it draws.
+  virtual bool hitTestLocal(double x, double y) const;
+
+  // Per frame: movie clips advance their timelines.
+  virtual void advanceFrame() {}
+  // Called when the object leaves the display list, before it is destroyed.
+  virtual void onRemoved();
+
+ protected:
+  virtual void draw(RenderContext& context, const render::Matrix& toDevice,
+                    const render::ColorTransform& transform) const = 0;
+
+ private:
+  Kind kind_;
+  DisplayContext& context_;
+  std::shared_ptr<const MovieDefinition> movie_;
+  uint16_t characterId_;
+  uint64_t serial_;
+  MovieClip* parent_ = nullptr;
+  int depth_ = 0;
+  std::u16string name_;
+  render::Matrix matrix_;
+  render::ColorTransform colorTransform_;
+  uint16_t ratio_ = 0;
+  bool visible_ = true;
+  bool hasClipDepth_ = false;
+  int clipDepth_ = 0;
+  int placedFrame_ = 0;
+  const std::vector<swf::ClipAction>* clipActions_ = nullptr;
+};
+
+}  // namespace orv::display

@@ -1,0 +1,178 @@
+#include "player/display/EditText.h"
+
+#include "player/display/Names.h"
+#include "player/render/Path.h"
+#include "player/text/DeviceFont.h"
+
+namespace orv::display {
+namespace {
+
+constexpr double kGutter = 40;  // two pixels, in twips
+
+text::TextAlign alignOf(swf::TextAlign align) {
+  switch (align) {
+    case swf::TextAlign::Right: return text::TextAlign::Right;
+    case swf::TextAlign::Center: return text::TextAlign::Center;
+    default: return text::TextAlign::Left;
+  }
+}
+
+// Breaks lines at spaces so that none is wider than the box.
+std::u16string wrapped(const text::DeviceFont& font, std::u16string_view text, double size,
+                       double width) {
+  std::u16string out;
+  double lineWidth = 0;
+  size_t lastSpace = std::u16string::npos;
+  double widthAtSpace = 0;
+  for (char16_t c : text) {
+    if (c == u'\r' || c == u'\n') {
+      out.push_back(c);
+      lineWidth = 0;
+      lastSpace = std::u16string::npos;
+      continue;
+    }
+    const double advance = font.advance(c) * size;
+    if (c == u' ') {
+      lastSpace = out.size();
+      widthAtSpace = lineWidth + advance;
+    }
+    out.push_back(c);
+    lineWidth += advance;
+    if (lineWidth > width && lastSpace != std::u16string::npos) {
+      out[lastSpace] = u'\n';
+      lineWidth -= widthAtSpace;
+      lastSpace = std::u16string::npos;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::u16string plainTextOfHtml(std::u16string_view html) {
+  static const std::pair<std::u16string_view, char16_t> entities[] = {
+      {u"&lt;", u'<'}, {u"&gt;", u'>'}, {u"&amp;", u'&'}, {u"&quot;", u'"'},
+      {u"&apos;", u'\''}, {u"&nbsp;", u'\u00A0'}};
+  std::u16string out;
+  for (size_t i = 0; i < html.size();) {
+    if (html[i] == u'<') {
+      const size_t end = html.find(u'>', i);
+      if (end == std::u16string_view::npos) break;
+      const auto tag = loweredAscii(html.substr(i + 1, end - i - 1));
+      if (tag == u"br" || tag == u"br/" || tag == u"br /" || tag == u"/p") out.push_back(u'\r');
+      i = end + 1;
+      continue;
+    }
+    bool decoded = false;
+    if (html[i] == u'&') {
+      for (const auto& [name, c] : entities) {
+        if (html.substr(i, name.size()) == name) {
+          out.push_back(c);
+          i += name.size();
+          decoded = true;
+          break;
+        }
+      }
+    }
+    if (!decoded) out.push_back(html[i++]);
+  }
+  // A closing paragraph at the very end adds no empty line.
+  if (!out.empty() && out.back() == u'\r') out.pop_back();
+  return out;
+}
+
+EditText::EditText(DisplayContext& context, std::shared_ptr<const MovieDefinition> movie,
+                   uint16_t id, const swf::DefineEditText& record)
+    : DisplayObject(Kind::EditText, context, std::move(movie), id) {
+  box_ = Bounds::of(record.bounds);
+  if (record.fontId) fontHeight_ = record.fontHeight;
+  if (record.textColor) color_ = toRender(*record.textColor);
+  if (record.layout) align_ = alignOf(record.layout->align);
+  border_ = background_ = record.border;
+  wordWrap_ = record.wordWrap;
+  multiline_ = record.multiline;
+  password_ = record.password;
+  input_ = !record.readOnly;
+  selectable_ = !record.noSelect;
+  autoSize_ = record.autoSize;
+  html_ = record.html;
+  variable_ = record.variableName;
+  if (record.initialText) {
+    if (html_) setHtmlText(*record.initialText);
+    else text_ = *record.initialText;
+  }
+}
+
+EditText::EditText(DisplayContext& context, std::shared_ptr<const MovieDefinition> movie,
+                   double x, double y, double width, double height)
+    : DisplayObject(Kind::EditText, context, std::move(movie), 0) {
+  setMatrix(render::Matrix::translation(x * 20, y * 20));
+  box_ = {0, 0, width * 20, height * 20, true};
+}
+
+void EditText::setHtmlText(std::u16string_view html) { text_ = plainTextOfHtml(html); }
+
+std::u16string EditText::shownText() const {
+  if (password_) return std::u16string(text_.size(), u'*');
+  return text_;
+}
+
+text::TextFormat EditText::format() const {
+  text::TextFormat f;
+  f.size = static_cast<float>(fontHeight_);
+  f.color = color_;
+  f.align = align_;
+  return f;
+}
+
+text::TextBlock EditText::layout(const text::DeviceFont& font) const {
+  const double width = std::max(0.0, box_.xMax - box_.xMin - 2 * kGutter);
+  std::u16string shown = shownText();
+  if (wordWrap_) shown = wrapped(font, shown, fontHeight_, width);
+  return text::layoutText(font, shown, format(), static_cast<float>(width));
+}
+
+double EditText::textWidth() const {
+  const auto* font = context().deviceFont;
+  return font ? layout(*font).width : 0;
+}
+
+double EditText::textHeight() const {
+  const auto* font = context().deviceFont;
+  return font ? layout(*font).height : 0;
+}
+
+void EditText::draw(RenderContext& context, const render::Matrix& toDevice,
+                    const render::ColorTransform& transform) const {
+  if (border_ || background_) {
+    render::Path box;
+    box.addRect(static_cast<float>(box_.xMin), static_cast<float>(box_.yMin),
+                static_cast<float>(box_.xMax - box_.xMin), static_cast<float>(box_.yMax - box_.yMin));
+    if (background_)
+      context.renderer.fillPath(box, toDevice, render::Paint::solid(backgroundColor_),
+                                render::FillRule::NonZero, transform);
+    if (border_) {
+      render::LineStyle line;
+      line.width = 0;  // a hairline, whatever the scale
+      line.paint = render::Paint::solid(borderColor_);
+      line.join = render::JoinStyle::Miter;
+      context.renderer.strokePath(box, toDevice, line, transform);
+    }
+  }
+  if (!context.deviceFont || text_.empty()) return;
+  const auto block = layout(*context.deviceFont);
+  const render::Matrix origin =
+      toDevice * render::Matrix::translation(box_.xMin + kGutter, box_.yMin + kGutter);
+  context.renderer.beginMask();
+  {
+    render::Path clip;
+    clip.addRect(static_cast<float>(box_.xMin), static_cast<float>(box_.yMin),
+                 static_cast<float>(box_.xMax - box_.xMin), static_cast<float>(box_.yMax - box_.yMin));
+    context.renderer.fillPath(clip, toDevice, render::Paint::solid({0, 0, 0, 255}));
+  }
+  context.renderer.endMask();
+  text::drawText(context.renderer, *context.deviceFont, block, format(), origin, transform);
+  context.renderer.popMask();
+}
+
+}  // namespace orv::display

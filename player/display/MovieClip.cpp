@@ -1,0 +1,474 @@
+#include "player/display/MovieClip.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "player/display/ButtonObject.h"
+#include "player/display/EditText.h"
+#include "player/display/Names.h"
+#include "player/display/ShapeHitTest.h"
+#include "player/display/ShapeObject.h"
+#include "player/display/StaticText.h"
+
+namespace orv::display {
+
+// Everything the timeline says about one depth at one frame.
+struct MovieClip::Placement {
+  uint16_t characterId = 0;
+  int placedFrame = 0;
+  swf::Matrix matrix;
+  std::optional<swf::ColorTransform> colorTransform;
+  uint16_t ratio = 0;
+  std::optional<std::u16string> name;
+  std::optional<uint16_t> clipDepth;
+  const std::vector<swf::ClipAction>* clipActions = nullptr;
+};
+
+namespace {
+
+bool hasEvent(const DisplayObject& object, uint32_t event) {
+  if (!object.clipActions()) return false;
+  for (const auto& action : *object.clipActions())
+    if (action.events & event) return true;
+  return false;
+}
+
+int toScriptDepth(uint16_t fileDepth) {
+  return static_cast<int>(fileDepth) - DisplayObject::kTimelineDepthOffset;
+}
+
+}  // namespace
+
+std::unique_ptr<DisplayObject> createObject(DisplayContext& context,
+                                            const std::shared_ptr<const MovieDefinition>& movie,
+                                            uint16_t id) {
+  const Character* character = movie->dictionary.find(id);
+  if (!character) return nullptr;
+  return std::visit(
+      [&](const auto& c) -> std::unique_ptr<DisplayObject> {
+        using T = std::decay_t<decltype(c)>;
+        if constexpr (std::is_same_v<T, ShapeCharacter> || std::is_same_v<T, MorphCharacter>)
+          return std::make_unique<ShapeObject>(context, movie, id, c);
+        else if constexpr (std::is_same_v<T, SpriteCharacter>)
+          return std::make_unique<MovieClip>(context, movie, id, c.timeline);
+        else if constexpr (std::is_same_v<T, ButtonCharacter>)
+          return std::make_unique<ButtonObject>(context, movie, id, c);
+        else if constexpr (std::is_same_v<T, TextCharacter>)
+          return std::make_unique<StaticText>(context, movie, id, c);
+        else if constexpr (std::is_same_v<T, EditTextCharacter>)
+          return std::make_unique<EditText>(context, movie, id, *c.record);
+        else
+          return nullptr;
+      },
+      *character);
+}
+
+MovieClip::MovieClip(DisplayContext& context, std::shared_ptr<const MovieDefinition> movie,
+                     uint16_t id, const Timeline& timeline)
+    : DisplayObject(Kind::MovieClip, context, std::move(movie), id), timeline_(&timeline) {}
+
+MovieClip::~MovieClip() = default;
+
+std::unique_ptr<MovieClip> MovieClip::createRoot(DisplayContext& context,
+                                                 std::shared_ptr<const MovieDefinition> movie,
+                                                 int level) {
+  const Timeline& timeline = movie->timeline;
+  auto root = std::make_unique<MovieClip>(context, std::move(movie), 0, timeline);
+  root->level_ = level;  // a root's _name is empty; scripts name it by its level
+  return root;
+}
+
+// ---- Timeline ---------------------------------------------------------------
+
+void MovieClip::queueEvent(uint32_t event) {
+  if (context().scripts || hasEvent(*this, event)) context().actions.pushEvent(*this, event);
+}
+
+void MovieClip::enterFirstFrame() {
+  runFrame(1);
+  queueEvent(swf::ClipEvent::Load);
+}
+
+// Children that were already there run their frame before their parent's
+// next frame, the most recently made first, as in the player; children the
+// parent's frame places then enter their first frame after it.
+void MovieClip::advanceFrame() {
+  if (currentFrame_ == 0) {
+    enterFirstFrame();
+  } else {
+    std::vector<DisplayObject*> existing;
+    for (auto& [depth, child] : children_) existing.push_back(child.get());
+    std::sort(existing.begin(), existing.end(),
+              [](const DisplayObject* a, const DisplayObject* b) { return a->serial() > b->serial(); });
+    for (auto* child : existing) {
+      // A sibling's removal in this tick is seen through the list itself.
+      if (childAtDepth(child->depth()) == child) child->advanceFrame();
+    }
+    queueEvent(swf::ClipEvent::EnterFrame);
+    if (playing_ && totalFrames() > 1) {
+      if (currentFrame_ >= totalFrames()) {
+        rebuildTo(1);
+        queueFrameScripts(1);
+      } else {
+        runFrame(currentFrame_ + 1);
+      }
+    }
+  }
+  enterFreshChildren();
+}
+
+void MovieClip::enterFreshChildren(int placedBefore) {
+  std::vector<MovieClip*> fresh;
+  for (auto& [depth, child] : children_)
+    if (child->kind() == Kind::MovieClip && static_cast<MovieClip&>(*child).currentFrame_ == 0 &&
+        (placedBefore == 0 || child->placedFrame() < placedBefore))
+      fresh.push_back(static_cast<MovieClip*>(child.get()));
+  for (auto* clip : fresh) clip->advanceFrame();
+}
+
+bool MovieClip::enterPendingFrames() {
+  bool entered = false;
+  if (currentFrame_ == 0) {
+    enterFirstFrame();
+    entered = true;
+  }
+  std::vector<MovieClip*> clips;
+  for (auto& [depth, child] : children_)
+    if (child->kind() == Kind::MovieClip) clips.push_back(static_cast<MovieClip*>(child.get()));
+  for (auto* clip : clips) entered = clip->enterPendingFrames() || entered;
+  return entered;
+}
+
+// Frame 0 goes nowhere; frames before the first go to the first, frames
+// after the last to the last. The lowest integer wraps round to the end, as
+// the player's own frame arithmetic does.
+void MovieClip::gotoFrame(int frame, bool play) {
+  playing_ = play;
+  if (frame == 0) return;
+  if (frame == std::numeric_limits<int>::min()) frame = totalFrames();
+  frame = std::clamp(frame, 1, totalFrames());
+  if (frame == currentFrame_) return;
+  if (frame == currentFrame_ + 1) {
+    runFrame(frame);
+    return;
+  }
+  // Clips that frames passed over placed enter their first frame at once;
+  // the target frame's own scripts and clips follow in the usual order.
+  rebuildTo(frame);
+  enterFreshChildren(frame);
+  queueFrameScripts(frame);
+}
+
+bool MovieClip::gotoLabel(std::u16string_view label, bool play) {
+  auto frame = timeline_->frameOfLabel(label, swfVersion() >= 7);
+  if (!frame) return false;
+  gotoFrame(*frame, play);
+  return true;
+}
+
+void MovieClip::runFrame(int frame) {
+  placeFrame(frame);
+  queueFrameScripts(frame);
+}
+
+void MovieClip::placeFrame(int frame) {
+  currentFrame_ = frame;
+  const Frame* f = timeline_->frame(frame);
+  if (!f) return;
+  for (const swf::Tag* tag : f->tags) {
+    if (const auto* place = std::get_if<swf::PlaceObject>(&tag->body)) {
+      applyPlace(*place, frame);
+    } else if (const auto* remove = std::get_if<swf::RemoveObject>(&tag->body)) {
+      auto found = children_.find(toScriptDepth(remove->depth));
+      if (found != children_.end() && found->second->placedByTimeline())
+        removeChild(found->first);
+    }
+  }
+}
+
+// Init actions run once per sprite, before the frame actions of the frame
+// that carries them.
+void MovieClip::queueFrameScripts(int frame) {
+  const Frame* f = timeline_->frame(frame);
+  if (!f || movie().actionScript3) return;
+  auto& movie = const_cast<MovieDefinition&>(this->movie());
+  for (const swf::Tag* tag : f->tags) {
+    if (const auto* init = std::get_if<swf::DoInitAction>(&tag->body)) {
+      if (movie.initActionsRun.insert(init->spriteId).second)
+        context().actions.pushActions(*this, init->actions, swfVersion());
+    }
+  }
+  for (const swf::Tag* tag : f->tags) {
+    if (const auto* action = std::get_if<swf::DoAction>(&tag->body))
+      context().actions.pushActions(*this, action->actions, swfVersion());
+  }
+}
+
+DisplayObject* MovieClip::createFromTimeline(uint16_t characterId, int depth, int frame,
+                                             const std::optional<std::u16string>& name) {
+  auto object = createObject(context(), movieShared(), characterId);
+  if (!object) return nullptr;
+  object->setPlacedFrame(frame);
+  const auto kind = object->kind();
+  if (name) {
+    object->setName(*name);
+  } else if (kind == Kind::MovieClip || kind == Kind::Button || kind == Kind::EditText) {
+    std::u16string fallback = u"instance";
+    for (char c : std::to_string(++context().instancesNamed)) fallback.push_back(static_cast<char16_t>(c));
+    object->setName(std::move(fallback));
+  }
+  return addChild(std::move(object), depth);
+}
+
+void MovieClip::applyPlace(const swf::PlaceObject& place, int frame) {
+  const int depth = toScriptDepth(place.depth);
+  DisplayObject* object = childAtDepth(depth);
+  if (place.characterId && (!place.move || !object || object->characterId() != *place.characterId)) {
+    // A new placement, or a move that swaps the character: the old object
+    // gives its transform to the new one unless the tag brings its own.
+    std::optional<render::Matrix> oldMatrix;
+    std::optional<render::ColorTransform> oldTransform;
+    if (object && place.move) {
+      oldMatrix = object->matrix();
+      oldTransform = object->colorTransform();
+    }
+    object = createFromTimeline(*place.characterId, depth, frame, place.name);
+    if (!object) return;
+    if (oldMatrix) object->setMatrix(*oldMatrix);
+    if (oldTransform) object->setColorTransform(*oldTransform);
+    object->setClipActions(place.clipActions ? &*place.clipActions : nullptr);
+    if (context().scripts) context().scripts->objectCreated(*object);
+    if (hasEvent(*object, swf::ClipEvent::Initialize))
+      context().actions.pushEvent(*object, swf::ClipEvent::Initialize);
+  }
+  if (!object) return;
+  if (place.matrix) object->setMatrix(toRender(*place.matrix));
+  if (place.colorTransform) object->setColorTransform(toRender(*place.colorTransform));
+  if (place.ratio) object->setRatio(*place.ratio);
+  if (place.name) object->setName(*place.name);
+  if (place.clipDepth) object->setClipDepth(toScriptDepth(*place.clipDepth));
+  if (place.visible) object->setVisible(*place.visible != 0);
+}
+
+void MovieClip::rebuildTo(int frame) {
+  std::map<int, Placement> wanted;
+  for (int i = 1; i <= frame; ++i) {
+    for (const swf::Tag* tag : timeline_->frame(i)->tags) {
+      if (const auto* place = std::get_if<swf::PlaceObject>(&tag->body)) {
+        const int depth = toScriptDepth(place->depth);
+        auto existing = wanted.find(depth);
+        if (place->characterId &&
+            (!place->move || existing == wanted.end() ||
+             existing->second.characterId != *place->characterId)) {
+          Placement fresh;
+          if (place->move && existing != wanted.end()) {
+            fresh.matrix = existing->second.matrix;
+            fresh.colorTransform = existing->second.colorTransform;
+          }
+          fresh.characterId = *place->characterId;
+          fresh.placedFrame = i;
+          fresh.clipActions = place->clipActions ? &*place->clipActions : nullptr;
+          existing = wanted.insert_or_assign(depth, fresh).first;
+        }
+        if (existing == wanted.end()) continue;
+        Placement& p = existing->second;
+        if (place->matrix) p.matrix = *place->matrix;
+        if (place->colorTransform) p.colorTransform = place->colorTransform;
+        if (place->ratio) p.ratio = *place->ratio;
+        if (place->name) p.name = place->name;
+        if (place->clipDepth) p.clipDepth = place->clipDepth;
+      } else if (const auto* remove = std::get_if<swf::RemoveObject>(&tag->body)) {
+        wanted.erase(toScriptDepth(remove->depth));
+      }
+    }
+  }
+
+  std::vector<int> stale;
+  for (auto& [depth, child] : children_) {
+    if (!child->placedByTimeline()) continue;
+    auto want = wanted.find(depth);
+    if (want == wanted.end() || want->second.characterId != child->characterId() ||
+        want->second.placedFrame != child->placedFrame())
+      stale.push_back(depth);
+  }
+  for (int depth : stale) removeChild(depth);
+
+  currentFrame_ = frame;
+  for (auto& [depth, want] : wanted) {
+    DisplayObject* object = childAtDepth(depth);
+    if (object && !object->placedByTimeline()) continue;  // a script's object holds the depth
+    if (!object) {
+      object = createFromTimeline(want.characterId, depth, want.placedFrame, want.name);
+      if (!object) continue;
+      object->setClipActions(want.clipActions);
+      if (context().scripts) context().scripts->objectCreated(*object);
+    }
+    object->setMatrix(toRender(want.matrix));
+    object->setColorTransform(want.colorTransform ? toRender(*want.colorTransform)
+                                                  : render::ColorTransform{});
+    object->setRatio(want.ratio);
+    object->setClipDepth(want.clipDepth ? std::optional<int>(toScriptDepth(*want.clipDepth))
+                                        : std::nullopt);
+  }
+}
+
+// ---- Display list -------------------------------------------------------------
+
+DisplayObject* MovieClip::childAtDepth(int depth) const {
+  auto found = children_.find(depth);
+  return found == children_.end() ? nullptr : found->second.get();
+}
+
+DisplayObject* MovieClip::childByName(std::u16string_view name, bool caseSensitive) const {
+  for (const auto& [depth, child] : children_)
+    if (sameName(child->name(), name, caseSensitive)) return child.get();
+  return nullptr;
+}
+
+DisplayObject* MovieClip::addChild(std::unique_ptr<DisplayObject> child, int depth) {
+  if (children_.count(depth)) removeChild(depth);
+  child->setParent(this);
+  child->setDepth(depth);
+  auto* raw = child.get();
+  children_[depth] = std::move(child);
+  return raw;
+}
+
+std::unique_ptr<DisplayObject> MovieClip::detach(int depth) {
+  auto found = children_.find(depth);
+  if (found == children_.end()) return nullptr;
+  auto child = std::move(found->second);
+  children_.erase(found);
+  return child;
+}
+
+void MovieClip::removeChild(int depth) {
+  auto child = detach(depth);
+  if (!child) return;
+  child->onRemoved();
+  child->setParent(nullptr);
+  context().removed.push_back(std::move(child));
+}
+
+void MovieClip::onRemoved() {
+  while (!children_.empty()) removeChild(children_.begin()->first);
+  DisplayObject::onRemoved();
+}
+
+void MovieClip::swapChildDepths(DisplayObject& child, int depth) {
+  const int from = child.depth();
+  if (from == depth || childAtDepth(from) != &child) return;
+  auto moving = detach(from);
+  auto other = detach(depth);
+  if (other) {
+    other->setDepth(from);
+    children_[from] = std::move(other);
+  }
+  moving->setDepth(depth);
+  children_[depth] = std::move(moving);
+}
+
+int MovieClip::nextHighestDepth() const {
+  if (children_.empty()) return 0;
+  return std::max(0, children_.rbegin()->first + 1);
+}
+
+MovieClip* MovieClip::createEmptyMovieClip(std::u16string_view name, int depth) {
+  static const Timeline empty = Timeline::build({}, 1);
+  auto clip = std::make_unique<MovieClip>(context(), movieShared(), 0, empty);
+  clip->setName(std::u16string(name));
+  auto* raw = static_cast<MovieClip*>(addChild(std::move(clip), depth));
+  if (context().scripts) context().scripts->objectCreated(*raw);
+  raw->enterPendingFrames();
+  return raw;
+}
+
+DisplayObject* MovieClip::attachMovie(std::u16string_view exportName, std::u16string_view name,
+                                      int depth) {
+  const uint16_t id = movie().dictionary.exported(exportName);
+  if (!id) return nullptr;
+  auto object = createObject(context(), movieShared(), id);
+  if (!object) return nullptr;
+  object->setName(std::u16string(name));
+  auto* raw = addChild(std::move(object), depth);
+  if (context().scripts) context().scripts->objectCreated(*raw);
+  if (raw->kind() == Kind::MovieClip) static_cast<MovieClip*>(raw)->enterPendingFrames();
+  return raw;
+}
+
+DisplayObject* MovieClip::duplicateChild(const DisplayObject& original, std::u16string_view name,
+                                         int depth) {
+  std::unique_ptr<DisplayObject> copy;
+  if (original.characterId() == 0 && original.kind() == Kind::MovieClip) {
+    static const Timeline empty = Timeline::build({}, 1);
+    copy = std::make_unique<MovieClip>(context(), original.movieShared(), 0, empty);
+  } else {
+    copy = createObject(context(), original.movieShared(), original.characterId());
+  }
+  if (!copy) return nullptr;
+  copy->setName(std::u16string(name));
+  copy->setMatrix(original.matrix());
+  copy->setColorTransform(original.colorTransform());
+  copy->setRatio(original.ratio());
+  copy->setClipActions(original.clipActions());
+  if (original.kind() == Kind::MovieClip)
+    static_cast<MovieClip&>(*copy).drawing_ = static_cast<const MovieClip&>(original).drawing_;
+  auto* raw = addChild(std::move(copy), depth);
+  if (context().scripts) context().scripts->objectCreated(*raw);
+  if (raw->kind() == Kind::MovieClip) static_cast<MovieClip*>(raw)->enterPendingFrames();
+  return raw;
+}
+
+EditText* MovieClip::createTextField(std::u16string_view name, int depth, double x, double y,
+                                     double width, double height) {
+  auto field = std::make_unique<EditText>(context(), movieShared(), x, y, width, height);
+  field->setName(std::u16string(name));
+  auto* raw = static_cast<EditText*>(addChild(std::move(field), depth));
+  if (context().scripts) context().scripts->objectCreated(*raw);
+  return raw;
+}
+
+// ---- Geometry and drawing -------------------------------------------------------
+
+Bounds MovieClip::localBounds() const {
+  Bounds bounds = drawing_.bounds();
+  for (const auto& [depth, child] : children_)
+    bounds.include(child->localBounds().transformed(child->matrix()));
+  return bounds;
+}
+
+bool MovieClip::hitTestLocal(double x, double y) const {
+  if (!drawing_.empty() && drawing_.bounds().contains(x, y) &&
+      shapeContains(drawing_.shape(), x, y))
+    return true;
+  for (const auto& [depth, child] : children_) {
+    if (child->isMask() || !child->visible() || !child->matrix().invertible()) continue;
+    const render::Point local =
+        child->matrix().inverse().apply({static_cast<float>(x), static_cast<float>(y)});
+    if (child->hitTestLocal(local.x, local.y)) return true;
+  }
+  return false;
+}
+
+void MovieClip::draw(RenderContext& context, const render::Matrix& toDevice,
+                     const render::ColorTransform& transform) const {
+  if (!drawing_.empty()) context.renderer.drawShape(drawing_.shape(), toDevice, transform);
+  std::vector<int> maskEnds;  // the last depth each mask in force covers
+  for (const auto& [depth, child] : children_) {
+    while (!maskEnds.empty() && depth > maskEnds.back()) {
+      context.renderer.popMask();
+      maskEnds.pop_back();
+    }
+    if (child->isMask()) {
+      context.renderer.beginMask();
+      child->render(context, toDevice, transform);
+      context.renderer.endMask();
+      maskEnds.push_back(child->clipDepth());
+      continue;
+    }
+    child->render(context, toDevice, transform);
+  }
+  for (size_t i = 0; i < maskEnds.size(); ++i) context.renderer.popMask();
+}
+
+}  // namespace orv::display

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string_view>
+
+#include "player/display/DisplayObject.h"
+#include "player/display/Drawing.h"
+#include "player/display/Timeline.h"
+
+namespace orv::display {
+
+class EditText;
+
+// A movie clip: a timeline of its own and the display list it builds, by
+// depth. A level's root is a movie clip over the movie's main timeline.
+//
+// Frames are 1-based; a clip not yet on its first frame is at frame 0 and
+// enters frame 1 on its first advance. Going to a frame rebuilds the display
+// list as that frame has it: objects the timeline placed and that are still
+// there, from the same placement, are kept (and take the frame's matrix,
+// colour and ratio); the rest are removed and the missing ones created.
+// Objects made by scripts are left alone.
+class MovieClip : public DisplayObject {
+ public:
+  MovieClip(DisplayContext& context, std::shared_ptr<const MovieDefinition> movie, uint16_t id,
+            const Timeline& timeline);
+  ~MovieClip() override;
+
+  // The root clip of a level plays the movie's main timeline.
+  static std::unique_ptr<MovieClip> createRoot(DisplayContext& context,
+                                               std::shared_ptr<const MovieDefinition> movie,
+                                               int level);
+  bool isRoot() const { return level_ >= 0; }
+  int level() const { return level_; }
+
+  // ---- Timeline ----------------------------------------------------------
+  const Timeline& timeline() const { return *timeline_; }
+  int currentFrame() const { return currentFrame_; }
+  int totalFrames() const { return timeline_->frameCount(); }
+  bool playing() const { return playing_; }
+  void play() { playing_ = true; }
+  void stop() { playing_ = false; }
+  // Frames outside the timeline are clamped to it.
+  void gotoFrame(int frame, bool play);
+  bool gotoLabel(std::u16string_view label, bool play);
+  void nextFrame() { gotoFrame(currentFrame_ + 1, false); }
+  void prevFrame() { gotoFrame(currentFrame_ - 1, false); }
+  // One tick of the frame clock: the clip's enterFrame event, its next frame
+  // when playing, then the same for its children in depth order.
+  void advanceFrame() override;
+  // Brings a clip that has not been on its first frame there, and its
+  // children too. True when anything was entered.
+  bool enterPendingFrames();
+
+  // ---- Display list -------------------------------------------------------
+  const std::map<int, std::unique_ptr<DisplayObject>>& children() const { return children_; }
+  DisplayObject* childAtDepth(int depth) const;
+  DisplayObject* childByName(std::u16string_view name, bool caseSensitive) const;
+  // Puts an object at a depth, removing what was there.
+  DisplayObject* addChild(std::unique_ptr<DisplayObject> child, int depth);
+  // Takes the object at the depth off the list (its unload event follows).
+  void removeChild(int depth);
+  // Moves a child to another depth, exchanging places with what is there.
+  void swapChildDepths(DisplayObject& child, int depth);
+  int nextHighestDepth() const;
+
+  // Objects made by scripts; null when the symbol or depth is not usable.
+  MovieClip* createEmptyMovieClip(std::u16string_view name, int depth);
+  DisplayObject* attachMovie(std::u16string_view exportName, std::u16string_view name, int depth);
+  DisplayObject* duplicateChild(const DisplayObject& original, std::u16string_view name, int depth);
+  EditText* createTextField(std::u16string_view name, int depth, double x, double y, double width,
+                            double height);
+
+  Drawing& drawing() { return drawing_; }
+  const Drawing& drawing() const { return drawing_; }
+
+  Bounds localBounds() const override;
+  bool hitTestLocal(double x, double y) const override;
+  void onRemoved() override;
+
+ protected:
+  void draw(RenderContext& context, const render::Matrix& toDevice,
+            const render::ColorTransform& transform) const override;
+
+ private:
+  struct Placement;
+  void runFrame(int frame);
+  void placeFrame(int frame);
+  // Children not yet on their first frame enter it; with a frame, only
+  // those placed by frames before it.
+  void enterFreshChildren(int placedBefore = 0);
+  void rebuildTo(int frame);
+  void queueFrameScripts(int frame);
+  void applyPlace(const swf::PlaceObject& place, int frame);
+  DisplayObject* createFromTimeline(uint16_t characterId, int depth, int frame,
+                                    const std::optional<std::u16string>& name);
+  void enterFirstFrame();
+  void queueEvent(uint32_t event);
+  std::unique_ptr<DisplayObject> detach(int depth);
+
+  const Timeline* timeline_;
+  int level_ = -1;
+  int currentFrame_ = 0;
+  bool playing_ = true;
+  std::map<int, std::unique_ptr<DisplayObject>> children_;
+  Drawing drawing_;
+};
+
+// Makes the object a character of the movie stands for; null for ids that
+// name nothing placeable (fonts, bitmaps, missing ids).
+std::unique_ptr<DisplayObject> createObject(DisplayContext& context,
+                                            const std::shared_ptr<const MovieDefinition>& movie,
+                                            uint16_t characterId);
+
+}  // namespace orv::display

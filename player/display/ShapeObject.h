@@ -1,0 +1,29 @@
+#pragma once
+
+#include "player/display/DisplayObject.h"
+
+namespace orv::display {
+
+// A placed shape or morph shape. Morphs draw the shape of their ratio.
+class ShapeObject : public DisplayObject {
+ public:
+  ShapeObject(DisplayContext& context, std::shared_ptr<const MovieDefinition> movie, uint16_t id,
+              const ShapeCharacter& shape);
+  ShapeObject(DisplayContext& context, std::shared_ptr<const MovieDefinition> movie, uint16_t id,
+              const MorphCharacter& morph);
+
+  Bounds localBounds() const override;
+  bool hitTestLocal(double x, double y) const override;
+
+ protected:
+  void draw(RenderContext& context, const render::Matrix& toDevice,
+            const render::ColorTransform& transform) const override;
+
+ private:
+  const render::Shape& currentShape() const;
+
+  const ShapeCharacter* shape_ = nullptr;
+  const MorphCharacter* morph_ = nullptr;
+};
+
+}  // namespace orv::display

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "player/display/DisplayObject.h"
+
+namespace orv::display {
+
+// DefineText: glyphs of the movie's own fonts, positioned by the record.
+class StaticText : public DisplayObject {
+ public:
+  StaticText(DisplayContext& context, std::shared_ptr<const MovieDefinition> movie, uint16_t id,
+             const TextCharacter& text);
+
+  Bounds localBounds() const override;
+  bool hitTestLocal(double x, double y) const override { return localBounds().contains(x, y); }
+
+ protected:
+  void draw(RenderContext& context, const render::Matrix& toDevice,
+            const render::ColorTransform& transform) const override;
+
+ private:
+  const swf::DefineText* record_;
+};
+
+}  // namespace orv::display

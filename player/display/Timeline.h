@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "player/swf/Movie.h"
+
+namespace orv::display {
+
+// The control tags of one frame in stream order: placements, removals,
+// frame actions and init actions. They point into the movie the timeline
+// was built from, which outlives it.
+struct Frame {
+  std::vector<const swf::Tag*> tags;
+  std::u16string label;
+};
+
+// A main timeline or a sprite's: its frames (1-based for callers) and labels.
+class Timeline {
+ public:
+  // Frames end at each ShowFrame; tags after the last one form a frame of
+  // their own. The stream decides how many frames there are, whatever the
+  // header or sprite declares.
+  static Timeline build(const std::vector<swf::Tag>& tags, uint16_t declaredFrames);
+
+  int frameCount() const { return static_cast<int>(frames_.size()); }
+  // Frame n (1-based); nullptr outside 1..frameCount().
+  const Frame* frame(int number) const;
+  // The frame a label names; labels compare without regard to letter case
+  // before SWF 7 and exactly from then on.
+  std::optional<int> frameOfLabel(std::u16string_view label, bool caseSensitive) const;
+  // The label in force at a frame (the nearest at or before it).
+  std::u16string labelAt(int frame) const;
+
+ private:
+  std::vector<Frame> frames_;
+};
+
+}  // namespace orv::display

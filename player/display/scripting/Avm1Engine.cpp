@@ -1,0 +1,296 @@
+#include "player/display/scripting/Avm1Engine.h"
+
+#include <chrono>
+#include <ctime>
+
+#include "player/avm1/ExternalInterface.h"
+#include "player/display/EditText.h"
+#include "player/display/MovieClip.h"
+#include "player/display/Player.h"
+#include "util/text/Utf8.h"
+
+namespace orv::display {
+namespace {
+
+const char16_t* handlerName(uint32_t event) {
+  namespace E = swf::ClipEvent;
+  switch (event) {
+    case E::Load: return u"onLoad";
+    case E::EnterFrame: return u"onEnterFrame";
+    case E::Unload: return u"onUnload";
+    case E::MouseMove: return u"onMouseMove";
+    case E::MouseDown: return u"onMouseDown";
+    case E::MouseUp: return u"onMouseUp";
+    case E::KeyDown: return u"onKeyDown";
+    case E::KeyUp: return u"onKeyUp";
+    case E::Data: return u"onData";
+    case E::Press: return u"onPress";
+    case E::Release: return u"onRelease";
+    case E::ReleaseOutside: return u"onReleaseOutside";
+    case E::RollOver: return u"onRollOver";
+    case E::RollOut: return u"onRollOut";
+    case E::DragOver: return u"onDragOver";
+    case E::DragOut: return u"onDragOut";
+    default: return nullptr;
+  }
+}
+
+double systemNowMs() {
+  using namespace std::chrono;
+  return static_cast<double>(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+}
+
+int systemTimezoneOffsetMinutes() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{}, utc{};
+#ifdef _WIN32
+  localtime_s(&local, &now);
+  gmtime_s(&utc, &now);
+#else
+  localtime_r(&now, &local);
+  gmtime_r(&now, &utc);
+#endif
+  const int minutes = (local.tm_hour - utc.tm_hour) * 60 + (local.tm_min - utc.tm_min);
+  const int dayShift = local.tm_yday - utc.tm_yday;
+  return minutes + (dayShift == 1 || dayShift < -1 ? 1440 : dayShift == -1 || dayShift > 1 ? -1440 : 0);
+}
+
+// "a=1&b=two+words" as name and value pairs, %-escapes and "+" decoded.
+std::vector<std::pair<std::u16string, std::u16string>> parseVariables(std::u16string_view text) {
+  auto decode = [](std::u16string_view part) {
+    std::string bytes;
+    for (size_t i = 0; i < part.size(); ++i) {
+      auto hex = [](char16_t c) {
+        return c >= u'0' && c <= u'9' ? c - u'0'
+               : c >= u'a' && c <= u'f' ? c - u'a' + 10
+               : c >= u'A' && c <= u'F' ? c - u'A' + 10
+                                        : -1;
+      };
+      if (part[i] == u'+') {
+        bytes.push_back(' ');
+      } else if (part[i] == u'%' && i + 2 < part.size() && hex(part[i + 1]) >= 0 && hex(part[i + 2]) >= 0) {
+        bytes.push_back(static_cast<char>(hex(part[i + 1]) * 16 + hex(part[i + 2])));
+        i += 2;
+      } else {
+        bytes += text::utf16ToUtf8(part.substr(i, 1));
+      }
+    }
+    return text::utf8ToUtf16(bytes);
+  };
+  std::vector<std::pair<std::u16string, std::u16string>> out;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find(u'&', start);
+    if (end == std::u16string_view::npos) end = text.size();
+    const auto pair = text.substr(start, end - start);
+    if (!pair.empty()) {
+      const size_t eq = pair.find(u'=');
+      out.emplace_back(decode(pair.substr(0, eq)),
+                       eq == std::u16string_view::npos ? u"" : decode(pair.substr(eq + 1)));
+    }
+    start = end + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+Avm1Engine::Avm1Engine(Player& player, Avm1Options options)
+    : player_(player), options_(options) {
+  startUtcMs_ = options_.startUtcMs.value_or(systemNowMs());
+}
+
+Avm1Engine::~Avm1Engine() {
+  for (auto& [object, binding] : bindings_)
+    if (vm_) vm_->clipRemoved(binding.get());
+  bindings_.clear();
+}
+
+bool Avm1Engine::scriptable(const DisplayObject& object) {
+  const auto kind = object.kind();
+  return kind == DisplayObject::Kind::MovieClip || kind == DisplayObject::Kind::Button ||
+         kind == DisplayObject::Kind::EditText;
+}
+
+ClipBinding* Avm1Engine::bindingFor(DisplayObject* object) {
+  if (!object || !scriptable(*object)) return nullptr;
+  auto& slot = bindings_[object];
+  if (!slot) slot = std::make_unique<ClipBinding>(*this, *object);
+  return slot.get();
+}
+
+void Avm1Engine::ensureVm(int swfVersion) {
+  if (vm_) return;
+  vm_ = std::make_unique<avm1::Vm>(*this, swfVersion);
+  vm_->setDisplayHost(this);
+  vm_->seedRandom(options_.randomSeed ? options_.randomSeed
+                                      : static_cast<uint32_t>(systemNowMs()));
+}
+
+void Avm1Engine::levelLoaded(MovieClip& root, std::u16string_view flashVars) {
+  ensureVm(root.swfVersion());
+  for (const auto& tag : root.movie().movie.tags) {
+    if (const auto* limits = std::get_if<swf::ScriptLimits>(&tag.body)) {
+      avm1::ScriptLimits l;
+      l.maxRecursion = limits->maxRecursionDepth;
+      l.timeoutSeconds = limits->scriptTimeoutSeconds;
+      vm_->setLimits(l);
+    }
+  }
+  if (root.level() != 0 || flashVars.empty()) return;
+  avm1::Object* object = vm_->objectForClip(bindingFor(&root));
+  for (const auto& [name, value] : parseVariables(flashVars)) vm_->set(object, name, avm1::Value(value));
+}
+
+void Avm1Engine::runActions(DisplayObject& target, const std::vector<uint8_t>& actions,
+                            int swfVersion) {
+  ensureVm(swfVersion);
+  vm_->runActions(actions, swfVersion, bindingFor(&target));
+}
+
+void Avm1Engine::dispatchEvent(DisplayObject& target, uint32_t event) {
+  const char16_t* name = handlerName(event);
+  if (!vm_ || !name || !scriptable(target)) return;
+  vm_->callHandler(bindingFor(&target), name);
+}
+
+void Avm1Engine::objectCreated(DisplayObject& object) {
+  if (object.kind() != DisplayObject::Kind::EditText) return;
+  auto& field = static_cast<EditText&>(object);
+  if (!field.variableName().empty()) boundTexts_.insert(&field);
+}
+
+void Avm1Engine::objectRemoved(DisplayObject& object) {
+  boundTexts_.erase(static_cast<EditText*>(&object));
+  auto found = bindings_.find(&object);
+  if (found == bindings_.end()) return;
+  if (vm_) vm_->clipRemoved(found->second.get());
+  bindings_.erase(found);
+}
+
+bool Avm1Engine::hasMouseHandlers(const DisplayObject& object) {
+  if (!vm_) return false;
+  auto found = bindings_.find(&object);
+  if (found == bindings_.end()) return false;
+  static const char16_t* const names[] = {u"onPress",     u"onRelease", u"onReleaseOutside",
+                                          u"onRollOver",  u"onRollOut", u"onDragOver",
+                                          u"onDragOut"};
+  avm1::Object* self = vm_->objectForClip(found->second.get());
+  for (const char16_t* name : names) {
+    try {
+      const avm1::Value handler = vm_->get(self, name);
+      if (handler.asObject() && handler.asObject()->isFunction()) return true;
+    } catch (...) {
+      return false;  // a getter that throws makes no handler
+    }
+  }
+  return false;
+}
+
+// A text field with a variable shows the variable's value as it stands at
+// the end of each frame.
+void Avm1Engine::updateBoundTexts() {
+  for (EditText* field : boundTexts_) {
+    ClipBinding* scope = bindingFor(field->parent());
+    if (!scope) continue;
+    std::u16string_view path = field->variableName();
+    const size_t cut = path.find_last_of(u".:");
+    avm1::ClipHost* holder = scope;
+    if (cut != std::u16string_view::npos) holder = vm_->resolveTarget(scope, path.substr(0, cut));
+    if (!holder) continue;
+    try {
+      const avm1::Value value =
+          vm_->get(vm_->objectForClip(holder),
+                   cut == std::u16string_view::npos ? path : path.substr(cut + 1));
+      if (!value.isUndefined()) field->setText(vm_->toString(value));
+    } catch (...) {
+      // A throwing getter leaves the field as it was.
+    }
+  }
+}
+
+void Avm1Engine::frameDone() {
+  if (!vm_) return;
+  vm_->runTimers();
+  if (!boundTexts_.empty()) updateBoundTexts();
+  if (!vm_->running()) vm_->collectGarbage();
+}
+
+bool Avm1Engine::setVariable(std::u16string_view path, std::u16string_view value) {
+  return vm_ && avm1::external::setVariable(*vm_, path, value);
+}
+
+std::optional<std::u16string> Avm1Engine::getVariable(std::u16string_view path) {
+  if (!vm_) return std::nullopt;
+  return avm1::external::getVariable(*vm_, path);
+}
+
+std::optional<std::u16string> Avm1Engine::callFunction(std::u16string_view requestXml) {
+  if (!vm_) return std::nullopt;
+  auto reply = avm1::external::callFunction(*vm_, requestXml);
+  if (reply.empty()) return std::nullopt;
+  return reply;
+}
+
+void Avm1Engine::trace(std::u16string_view text) { player_.trace(text); }
+void Avm1Engine::diagnostic(std::string_view line) { player_.diagnostic(line); }
+
+void Avm1Engine::fscommand(std::u16string_view command, std::u16string_view args) {
+  player_.fsCommand(command, args);
+}
+
+void Avm1Engine::getURL(std::u16string_view url, std::u16string_view target) {
+  static constexpr std::u16string_view prefix = u"fscommand:";
+  if (url.size() >= prefix.size()) {
+    bool same = true;
+    for (size_t i = 0; i < prefix.size() && same; ++i)
+      same = (url[i] | 0x20) == prefix[i];
+    if (same) {
+      player_.fsCommand(url.substr(prefix.size()), target);
+      return;
+    }
+  }
+  // _levelN targets load a movie into that level; other targets would open
+  // a browser window, which a projector does not have.
+  if (target.size() > 6 && target.substr(0, 6) == u"_level") {
+    int level = 0;
+    for (char16_t c : target.substr(6)) {
+      if (c < u'0' || c > u'9') return;
+      level = level * 10 + (c - u'0');
+    }
+    player_.loadMovie(level, url);
+    return;
+  }
+  player_.diagnostic("getURL ignored: " + text::utf16ToUtf8(url));
+}
+
+double Avm1Engine::timerMs() { return player_.clockMs(); }
+
+double Avm1Engine::nowMs() {
+  return options_.startUtcMs ? startUtcMs_ + player_.clockMs() : systemNowMs();
+}
+
+int Avm1Engine::timezoneOffsetMinutes() {
+  return options_.timezoneOffsetMinutes.value_or(systemTimezoneOffsetMinutes());
+}
+
+bool Avm1Engine::externalInterfaceAvailable() { return player_.hasExternalCallHandler(); }
+
+std::u16string Avm1Engine::externalCall(std::u16string_view requestXml) {
+  return player_.externalCall(requestXml);
+}
+
+avm1::ClipHost* Avm1Engine::level(int number) { return bindingFor(player_.level(number)); }
+
+void Avm1Engine::loadMovieNum(std::u16string_view url, int level, std::u16string_view) {
+  player_.loadMovie(level, url);
+}
+
+Avm1Engine& attachAvm1(Player& player, Avm1Options options) {
+  auto engine = std::make_unique<Avm1Engine>(player, options);
+  Avm1Engine& raw = *engine;
+  player.setScriptEngine(std::move(engine));
+  return raw;
+}
+
+}  // namespace orv::display

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "player/avm1/DisplayHost.h"
+#include "player/avm1/Vm.h"
+#include "player/avm1/VmHost.h"
+#include "player/display/ScriptEngine.h"
+#include "player/display/scripting/ClipBinding.h"
+
+namespace orv::display {
+
+class EditText;
+class Player;
+
+struct Avm1Options {
+  // A fixed clock for reproducible runs: the UTC time at which the movie
+  // starts, in milliseconds since 1970, and the local offset from UTC. Without
+  // them Date reads the system's clock and time zone.
+  std::optional<double> startUtcMs;
+  std::optional<int> timezoneOffsetMinutes;
+  uint32_t randomSeed = 0;  // 0: seeded from the clock
+};
+
+// The ActionScript 1/2 machine joined to a player: it runs what the display
+// list hands it and reaches the stage through one ClipBinding per object.
+class Avm1Engine : public ScriptEngine, public avm1::VmHost, public avm1::DisplayHost {
+ public:
+  Avm1Engine(Player& player, Avm1Options options);
+  ~Avm1Engine() override;
+
+  Player& player() const { return player_; }
+  avm1::Vm* vm() const { return vm_.get(); }
+  // The binding of an object (made on first use), null for null and for
+  // objects scripts cannot address (shapes, static text).
+  ClipBinding* bindingFor(DisplayObject* object);
+  static bool scriptable(const DisplayObject& object);
+
+  // ScriptEngine
+  void runActions(DisplayObject& target, const std::vector<uint8_t>& actions, int swfVersion) override;
+  void dispatchEvent(DisplayObject& target, uint32_t event) override;
+  void objectCreated(DisplayObject& object) override;
+  void objectRemoved(DisplayObject& object) override;
+  bool hasMouseHandlers(const DisplayObject& object) override;
+  void frameDone() override;
+  void levelLoaded(MovieClip& root, std::u16string_view flashVars) override;
+  bool setVariable(std::u16string_view path, std::u16string_view value) override;
+  std::optional<std::u16string> getVariable(std::u16string_view path) override;
+  std::optional<std::u16string> callFunction(std::u16string_view requestXml) override;
+
+  // VmHost
+  void trace(std::u16string_view text) override;
+  void diagnostic(std::string_view line) override;
+  void fscommand(std::u16string_view command, std::u16string_view args) override;
+  void getURL(std::u16string_view url, std::u16string_view target) override;
+  double timerMs() override;
+  double nowMs() override;
+  int timezoneOffsetMinutes() override;
+  bool externalInterfaceAvailable() override;
+  std::u16string externalCall(std::u16string_view requestXml) override;
+
+  // DisplayHost
+  avm1::ClipHost* level(int number) override;
+  void loadMovieNum(std::u16string_view url, int level, std::u16string_view method) override;
+
+ private:
+  void ensureVm(int swfVersion);
+  void updateBoundTexts();
+
+  Player& player_;
+  Avm1Options options_;
+  double startUtcMs_ = 0;
+  std::unique_ptr<avm1::Vm> vm_;
+  std::unordered_map<const DisplayObject*, std::unique_ptr<ClipBinding>> bindings_;
+  std::unordered_set<EditText*> boundTexts_;  // fields showing a variable
+};
+
+// Joins a fresh ActionScript 1/2 engine to the player.
+Avm1Engine& attachAvm1(Player& player, Avm1Options options = {});
+
+}  // namespace orv::display

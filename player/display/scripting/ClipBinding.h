@@ -1,0 +1,76 @@
+#pragma once
+
+#include "player/avm1/DisplayHost.h"
+#include "player/display/DisplayObject.h"
+
+namespace orv::display {
+
+class Avm1Engine;
+
+// One object on stage as the script engine sees it: a movie clip, button or
+// text field with its properties, timeline, children, geometry, drawing
+// methods and text. Pixels for scripts, twips inside.
+class ClipBinding : public avm1::ClipHost {
+ public:
+  ClipBinding(Avm1Engine& engine, DisplayObject& object) : engine_(engine), object_(object) {}
+
+  DisplayObject& object() const { return object_; }
+
+  avm1::ClipType type() const override;
+  std::u16string name() const override { return object_.name(); }
+  avm1::ClipHost* parent() const override;
+  int level() const override;
+  int swfVersion() const override { return object_.swfVersion(); }
+  avm1::ClipHost* childByName(std::u16string_view name, bool caseSensitive) const override;
+  std::vector<avm1::ClipHost*> children() const override;
+
+  avm1::Value getProperty(avm1::ClipProperty property) override;
+  void setProperty(avm1::ClipProperty property, const avm1::Value& value) override;
+
+  int currentFrame() const override;
+  int totalFrames() const override;
+  void gotoFrame(int frame, bool play) override;
+  bool gotoLabel(std::u16string_view label, bool play) override;
+  void play() override;
+  void stop() override;
+
+  avm1::ClipHost* createEmptyMovieClip(std::u16string_view name, int depth) override;
+  avm1::ClipHost* createTextField(std::u16string_view name, int depth, double x, double y,
+                                  double width, double height) override;
+  avm1::ClipHost* attachMovie(std::u16string_view symbol, std::u16string_view name,
+                              int depth) override;
+  avm1::ClipHost* duplicate(std::u16string_view name, int depth) override;
+  void removeClip() override;
+  int depth() const override { return object_.depth(); }
+  void swapDepths(int depth) override;
+  int nextHighestDepth() const override;
+  avm1::ClipHost* instanceAtDepth(int depth) const override;
+
+  avm1::ClipBounds bounds(avm1::ClipHost* space) override;
+  bool hitTestPoint(double x, double y, bool shapeFlag) override;
+  bool hitTestClip(avm1::ClipHost* other) override;
+
+  void loadMovie(std::u16string_view url, std::u16string_view method) override;
+  void unloadMovie() override;
+
+  void clearDrawing() override;
+  void lineStyle(double thickness, std::uint32_t rgb, double alpha) override;
+  void beginFill(std::uint32_t rgb, double alpha) override;
+  void endFill() override;
+  void moveTo(double x, double y) override;
+  void lineTo(double x, double y) override;
+  void curveTo(double controlX, double controlY, double x, double y) override;
+
+  std::u16string text() const override;
+  void setText(std::u16string_view text) override;
+
+ private:
+  MovieClip* clip() const;
+  Bounds boundsInParent() const;
+  void setScaleAndRotation(double xScale, double yScale, double rotationDegrees);
+
+  Avm1Engine& engine_;
+  DisplayObject& object_;
+};
+
+}  // namespace orv::display

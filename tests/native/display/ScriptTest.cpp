@@ -1,0 +1,152 @@
+// The script engine joined to the display list: the order scripts run in,
+// the drawing methods, and the host's script calls.
+#include <gtest/gtest.h>
+
+#include "player/display/MovieClip.h"
+#include "tests/native/display/MovieFixtures.h"
+#include "tests/native/display/TestPlayer.h"
+
+namespace orv::display::test {
+namespace {
+
+using ::swf::ActionAssembler;
+using ::swf::ActionCode;
+using Lines = std::vector<std::u16string>;
+
+// target.method(args...) with the result dropped.
+void callMethod(ActionAssembler& a, std::u16string_view target, std::u16string_view method,
+                std::vector<::swf::PushItem> args) {
+  std::vector<::swf::PushItem> items(args.rbegin(), args.rend());
+  items.emplace_back(static_cast<int32_t>(args.size()));
+  items.emplace_back(std::u16string(target));
+  a.push(items);
+  a.op(ActionCode::GetVariable);
+  a.push(std::u16string(method));
+  a.op(ActionCode::CallMethod);
+  a.op(ActionCode::Pop);
+}
+
+std::vector<uint8_t> script(const std::function<void(ActionAssembler&)>& body) {
+  ActionAssembler a(8);
+  body(a);
+  return a.finish();
+}
+
+TEST(Scripts, RunInThePlayersOrder) {
+  swf::Writer writer = stageWriter();
+  const uint16_t red = square(writer, 10, kRed);
+  const uint16_t child = writer.beginSprite();
+  place(writer, 1, red);
+  writer.doAction(traceAction(u"child frame 1"));
+  writer.showFrame();
+  writer.doAction(traceAction(u"child frame 2"));
+  writer.showFrame();
+  writer.endSprite();
+  writer.doInitAction(child, traceAction(u"init"));
+  swf::PlaceObject p;
+  p.depth = 1;
+  p.characterId = child;
+  p.name = u"kid";
+  swf::ClipAction load;
+  load.events = swf::ClipEvent::Load;
+  load.actions = traceAction(u"kid load");
+  swf::ClipAction enter;
+  enter.events = swf::ClipEvent::EnterFrame;
+  enter.actions = traceAction(u"kid enterFrame");
+  p.clipActions = std::vector<swf::ClipAction>{load, enter};
+  writer.add(p);
+  // The frame's actions see the clip the same frame placed.
+  writer.doAction(script([](ActionAssembler& a) {
+    a.push(::swf::PushItem(u"root frame 1 sees "));
+    a.push(::swf::PushItem(u"kid"));
+    a.op(ActionCode::GetVariable);
+    a.op(ActionCode::TypeOf);
+    a.op(ActionCode::Add2);
+    a.op(ActionCode::Trace);
+  }));
+  writer.showFrame();
+  writer.doAction(traceAction(u"root frame 2"));
+  writer.showFrame();
+
+  auto player = playerFor(writer);
+  auto& trace = collectTrace(*player);
+  player->runFrame();
+  EXPECT_EQ(trace, (Lines{u"init", u"root frame 1 sees movieclip", u"child frame 1", u"kid load"}));
+  trace.clear();
+  player->runFrame();
+  EXPECT_EQ(trace, (Lines{u"kid enterFrame", u"child frame 2", u"root frame 2"}));
+}
+
+TEST(Scripts, DrawingMethodsFillAndStroke) {
+  swf::Writer writer = stageWriter();
+  writer.doAction(script([](ActionAssembler& a) {
+    callMethod(a, u"_root", u"beginFill", {int32_t(0x00FF00)});
+    callMethod(a, u"_root", u"moveTo", {int32_t(10), int32_t(10)});
+    callMethod(a, u"_root", u"lineTo", {int32_t(50), int32_t(10)});
+    callMethod(a, u"_root", u"lineTo", {int32_t(50), int32_t(50)});
+    callMethod(a, u"_root", u"lineTo", {int32_t(10), int32_t(50)});
+    callMethod(a, u"_root", u"endFill", {});
+    callMethod(a, u"_root", u"lineStyle", {int32_t(4), int32_t(0x0000FF)});
+    callMethod(a, u"_root", u"moveTo", {int32_t(60), int32_t(80)});
+    callMethod(a, u"_root", u"lineTo", {int32_t(90), int32_t(80)});
+  }));
+  writer.showFrame();
+  auto player = playerFor(writer);
+  player->runFrame();
+  const auto surface = renderStage(*player);
+  EXPECT_EQ(pixel(surface, 30, 30), kGreen);
+  EXPECT_EQ(pixel(surface, 75, 80), kBlue);
+  EXPECT_EQ(pixel(surface, 75, 70), (swf::Rgba{255, 255, 255, 255}));
+}
+
+TEST(Scripts, HostCallsAreNotAvailableWithoutAnEngine) {
+  swf::Writer writer = stageWriter();
+  writer.showFrame();
+  auto player = playerFor(writer, false);
+  player->runFrame();
+  EXPECT_FALSE(player->scriptingAvailable());
+  EXPECT_FALSE(player->setVariable(u"a", u"1"));
+  EXPECT_FALSE(player->getVariable(u"a"));
+  EXPECT_FALSE(player->callFunction(u"<invoke name=\"f\" returntype=\"xml\"><arguments/></invoke>"));
+}
+
+TEST(Scripts, HostVariablesFlashVarsAndExternalCalls) {
+  swf::Writer writer = stageWriter();
+  // trace(flashVar); trace(ExternalInterface.call("ask", "q"))
+  writer.doAction(script([](ActionAssembler& a) {
+    a.push(::swf::PushItem(u"greeting"));
+    a.op(ActionCode::GetVariable);
+    a.op(ActionCode::Trace);
+    a.push({u"q", u"ask", int32_t(2), u"flash"});
+    a.op(ActionCode::GetVariable);
+    a.push(::swf::PushItem(u"external"));
+    a.op(ActionCode::GetMember);
+    a.push(::swf::PushItem(u"ExternalInterface"));
+    a.op(ActionCode::GetMember);
+    a.push(::swf::PushItem(u"call"));
+    a.op(ActionCode::CallMethod);
+    a.op(ActionCode::Trace);
+  }));
+  writer.showFrame();
+  auto player = makePlayer();
+  auto& trace = collectTrace(*player);
+  std::u16string request;
+  player->setExternalCallHandler([&](std::u16string_view xml) {
+    request = std::u16string(xml);
+    return std::u16string(u"<string>answer</string>");
+  });
+  player->setFlashVars(u"greeting=hello+there&x=%41");
+  std::string error;
+  ASSERT_TRUE(player->loadFromMemory(writer.finish(), u"file:///m.swf", error)) << error;
+  player->runFrame();
+  EXPECT_EQ(trace, (Lines{u"hello there", u"answer"}));
+  EXPECT_NE(request.find(u"name=\"ask\""), std::u16string::npos) << std::string(request.begin(), request.end());
+
+  EXPECT_EQ(player->getVariable(u"x"), u"A");
+  EXPECT_TRUE(player->setVariable(u"fromHost", u"42"));
+  EXPECT_EQ(player->getVariable(u"fromHost"), u"42");
+  EXPECT_EQ(player->getVariable(u"_url"), u"file:///m.swf");
+}
+
+}  // namespace
+}  // namespace orv::display::test

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Runs conformance cases through orvplay by the corpus's rules and compares
+# their trace output with the recorded one. Prints "N passed, M failed" and the
+# failing names; exits non-zero only when a case named in the passing list
+# fails. ORV_WRITE_PASSING=1 writes the list from this run instead.
+#
+#   conformance.sh ORVPLAY PASSING_LIST CORPUS_DIR...
+set -u
+orvplay=$1
+list=$2
+shift 2
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+passed=()
+failed=()
+for corpus in "$@"; do
+  [ -d "$corpus" ] || continue
+  for dir in "$corpus"/*/; do
+    dir=${dir%/}
+    name=$(basename "$dir")
+    frames=$(grep -oE '"(frames|ticks)"[[:space:]]*:[[:space:]]*[0-9]+' "$dir/case.json" | grep -oE '[0-9]+$')
+    timeout 20 "$orvplay" "$dir/test.swf" --frames "${frames:-1}" \
+      --clock "2001-02-03 04:05:06" --tz +05:45 >"$work/out" 2>/dev/null
+    if cmp -s "$work/out" "$dir/output.txt"; then
+      passed+=("$name")
+    else
+      failed+=("$name")
+    fi
+  done
+done
+
+echo "${#passed[@]} passed, ${#failed[@]} failed"
+[ ${#failed[@]} -gt 0 ] && echo "failing: ${failed[*]}"
+
+if [ -n "${ORV_WRITE_PASSING:-}" ]; then
+  printf '%s\n' "${passed[@]}" | sort >"$list"
+  exit 0
+fi
+
+status=0
+declare -A ok
+for name in "${passed[@]}"; do ok[$name]=1; done
+while IFS= read -r name; do
+  case "$name" in ''|'#'*) continue ;; esac
+  if [ -z "${ok[$name]:-}" ]; then
+    echo "conformance case no longer passes: $name"
+    status=1
+  fi
+done <"$list"
+exit $status
