@@ -219,6 +219,13 @@ void PlayerWindow::restartFrameTimer() {
   lastTick_ = GetTickCount64();
 }
 
+void PlayerWindow::redraw() {
+  if (inEngine_) return;  // the tick in progress draws
+  drawFrame();
+  present();
+  if (!transparent_) UpdateWindow(window_);
+}
+
 void PlayerWindow::onFrameTimer() {
   // A tick that arrives while movie code runs (a modal loop inside an
   // ExternalInterface call) must not run more movie code underneath it.

@@ -35,6 +35,9 @@ class PlayerWindow {
 
   // A movie was loaded: the frame timer follows its rate from now on.
   void restartFrameTimer();
+  // Draws and shows the current frame now, so that a new movie or a changed
+  // property appears without waiting for the next tick.
+  void redraw();
   void setReturnValue(std::u16string reply) { reply_ = std::move(reply); }
   void setAlpha(std::uint8_t alpha);
   void setPassRightButton(bool on) { passRightButton_ = on; }

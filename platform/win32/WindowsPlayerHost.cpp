@@ -28,6 +28,16 @@ bool onEngine(PlayerHost::WindowHandle player, Call call) {
                                   [&](PlayerWindow& window) { return call(window.engine()); });
 }
 
+// The same for calls that change the picture: it is drawn again at once.
+template <typename Call>
+bool onEngineAndRedraw(PlayerHost::WindowHandle player, Call call) {
+  return PlayerWindow::runRequest(handle(player), [&](PlayerWindow& window) {
+    if (!call(window.engine())) return false;
+    window.redraw();
+    return true;
+  });
+}
+
 }  // namespace
 
 bool parseColorText(const std::u16string& text, std::uint32_t& rgb) {
@@ -111,6 +121,7 @@ bool WindowsPlayerHost::putMovieFromMemory(WindowHandle player, const std::uint8
       return false;
     }
     window.restartFrameTimer();
+    window.redraw();
     return true;
   });
 }
@@ -119,6 +130,7 @@ bool WindowsPlayerHost::putMovie(WindowHandle player, const std::u16string& path
   return PlayerWindow::runRequest(handle(player), [&](PlayerWindow& window) {
     if (!window.engine().loadFromPath(path)) return false;
     window.restartFrameTimer();
+    window.redraw();
     return true;
   });
 }
@@ -128,6 +140,7 @@ bool WindowsPlayerHost::loadMovie(WindowHandle player, std::int32_t layer,
   return PlayerWindow::runRequest(handle(player), [&](PlayerWindow& window) {
     if (!window.engine().loadMovie(layer, url)) return false;
     if (layer == 0) window.restartFrameTimer();
+    window.redraw();
     return true;
   });
 }
@@ -142,7 +155,7 @@ bool WindowsPlayerHost::gotoLabel(WindowHandle player, const std::u16string& tar
 }
 
 bool WindowsPlayerHost::putScale(WindowHandle player, const std::u16string& scale) {
-  return onEngine(player, [&](MovieEngine& engine) { return engine.setScale(scale); });
+  return onEngineAndRedraw(player, [&](MovieEngine& engine) { return engine.setScale(scale); });
 }
 
 bool WindowsPlayerHost::putWMode(WindowHandle player, const std::u16string&) {
@@ -156,8 +169,8 @@ bool WindowsPlayerHost::putBase(WindowHandle player, const std::u16string& url) 
 }
 
 bool WindowsPlayerHost::putBackgroundColor(WindowHandle player, std::uint32_t rgb) {
-  return onEngine(player,
-                  [&](MovieEngine& engine) { return engine.setBackgroundColor(rgb & 0xFFFFFF); });
+  return onEngineAndRedraw(
+      player, [&](MovieEngine& engine) { return engine.setBackgroundColor(rgb & 0xFFFFFF); });
 }
 
 bool WindowsPlayerHost::putBGColor(WindowHandle player, const std::u16string& color) {
@@ -171,11 +184,11 @@ bool WindowsPlayerHost::putFlashVars(WindowHandle player, const std::u16string& 
 }
 
 bool WindowsPlayerHost::putScaleMode(WindowHandle player, std::int32_t mode) {
-  return onEngine(player, [&](MovieEngine& engine) { return engine.setScaleMode(mode); });
+  return onEngineAndRedraw(player, [&](MovieEngine& engine) { return engine.setScaleMode(mode); });
 }
 
 bool WindowsPlayerHost::putAlignMode(WindowHandle player, std::int32_t mode) {
-  return onEngine(player, [&](MovieEngine& engine) { return engine.setAlignMode(mode); });
+  return onEngineAndRedraw(player, [&](MovieEngine& engine) { return engine.setAlignMode(mode); });
 }
 
 bool WindowsPlayerHost::setVariable(WindowHandle player, const std::u16string& name,

@@ -13,8 +13,9 @@ bool inHit(const swf::ButtonRecord& r) { return r.hitTest; }
 }  // namespace
 
 ButtonObject::ButtonObject(DisplayContext& context, std::shared_ptr<const MovieDefinition> movie,
-                           uint16_t id, const ButtonCharacter& button)
+                           uint16_t id, const ButtonCharacter& button, int nesting)
     : DisplayObject(Kind::Button, context, std::move(movie), id), button_(&button) {
+  setNesting(nesting);
   build(shown_, inUp);
   build(hitArea_, inHit);
 }
@@ -25,7 +26,7 @@ void ButtonObject::build(Layer& layer, bool (*inState)(const swf::ButtonRecord&)
   layer.clear();
   for (const auto& record : button_->record->records) {
     if (!inState(record) || record.characterId == characterId()) continue;  // no self-nesting
-    auto object = createObject(context(), movieShared(), record.characterId);
+    auto object = createObject(context(), movieShared(), record.characterId, nesting() + 1);
     if (!object) continue;
     object->setMatrix(toRender(record.matrix));
     auto transform = toRender(record.colorTransform);

@@ -14,7 +14,7 @@ class ButtonObject : public DisplayObject {
   enum class State { Up, Over, Down };
 
   ButtonObject(DisplayContext& context, std::shared_ptr<const MovieDefinition> movie, uint16_t id,
-               const ButtonCharacter& button);
+               const ButtonCharacter& button, int nesting);
   ~ButtonObject() override;
 
   State state() const { return state_; }

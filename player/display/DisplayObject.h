@@ -29,6 +29,9 @@ class DisplayObject {
  public:
   enum class Kind { Shape, Morph, MovieClip, Button, StaticText, EditText };
   static constexpr int kTimelineDepthOffset = 16384;
+  // How deep objects may nest. A sprite that places itself, or a button and
+  // a sprite that hold each other, would otherwise nest without end.
+  static constexpr int kMaxNesting = 256;
 
   DisplayObject(Kind kind, DisplayContext& context, std::shared_ptr<const MovieDefinition> movie,
                 uint16_t characterId);
@@ -46,6 +49,9 @@ class DisplayObject {
   uint64_t serial() const { return serial_; }
 
   MovieClip* parent() const { return parent_; }
+  // How many containers hold the object (0 for a level's root).
+  int nesting() const { return nesting_; }
+  void setNesting(int nesting) { nesting_ = nesting; }
   void setParent(MovieClip* parent) { parent_ = parent; }
   int depth() const { return depth_; }
   void setDepth(int depth) { depth_ = depth; }
@@ -101,6 +107,7 @@ class DisplayObject {
   uint16_t characterId_;
   uint64_t serial_;
   MovieClip* parent_ = nullptr;
+  int nesting_ = 0;
   int depth_ = 0;
   std::u16string name_;
   render::Matrix matrix_;

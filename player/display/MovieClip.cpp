@@ -16,6 +16,7 @@ namespace orv::display {
 struct MovieClip::Placement {
   uint16_t characterId = 0;
   int placedFrame = 0;
+  size_t order = 0;  // of the placing tag in the whole stream
   swf::Matrix matrix;
   std::optional<swf::ColorTransform> colorTransform;
   uint16_t ratio = 0;
@@ -41,10 +42,10 @@ int toScriptDepth(uint16_t fileDepth) {
 
 std::unique_ptr<DisplayObject> createObject(DisplayContext& context,
                                             const std::shared_ptr<const MovieDefinition>& movie,
-                                            uint16_t id) {
+                                            uint16_t id, int nesting) {
   const Character* character = movie->dictionary.find(id);
-  if (!character) return nullptr;
-  return std::visit(
+  if (!character || nesting > DisplayObject::kMaxNesting) return nullptr;
+  auto object = std::visit(
       [&](const auto& c) -> std::unique_ptr<DisplayObject> {
         using T = std::decay_t<decltype(c)>;
         if constexpr (std::is_same_v<T, ShapeCharacter> || std::is_same_v<T, MorphCharacter>)
@@ -52,7 +53,7 @@ std::unique_ptr<DisplayObject> createObject(DisplayContext& context,
         else if constexpr (std::is_same_v<T, SpriteCharacter>)
           return std::make_unique<MovieClip>(context, movie, id, c.timeline);
         else if constexpr (std::is_same_v<T, ButtonCharacter>)
-          return std::make_unique<ButtonObject>(context, movie, id, c);
+          return std::make_unique<ButtonObject>(context, movie, id, c, nesting);
         else if constexpr (std::is_same_v<T, TextCharacter>)
           return std::make_unique<StaticText>(context, movie, id, c);
         else if constexpr (std::is_same_v<T, EditTextCharacter>)
@@ -61,6 +62,8 @@ std::unique_ptr<DisplayObject> createObject(DisplayContext& context,
           return nullptr;
       },
       *character);
+  if (object) object->setNesting(nesting);
+  return object;
 }
 
 MovieClip::MovieClip(DisplayContext& context, std::shared_ptr<const MovieDefinition> movie,
@@ -123,6 +126,8 @@ void MovieClip::enterFreshChildren(int placedBefore) {
     if (child->kind() == Kind::MovieClip && static_cast<MovieClip&>(*child).currentFrame_ == 0 &&
         (placedBefore == 0 || child->placedFrame() < placedBefore))
       fresh.push_back(static_cast<MovieClip*>(child.get()));
+  std::sort(fresh.begin(), fresh.end(),
+            [](const MovieClip* a, const MovieClip* b) { return a->serial() < b->serial(); });
   for (auto* clip : fresh) clip->advanceFrame();
 }
 
@@ -206,7 +211,7 @@ void MovieClip::queueFrameScripts(int frame) {
 
 DisplayObject* MovieClip::createFromTimeline(uint16_t characterId, int depth, int frame,
                                              const std::optional<std::u16string>& name) {
-  auto object = createObject(context(), movieShared(), characterId);
+  auto object = createObject(context(), movieShared(), characterId, nesting() + 1);
   if (!object) return nullptr;
   object->setPlacedFrame(frame);
   const auto kind = object->kind();
@@ -252,8 +257,10 @@ void MovieClip::applyPlace(const swf::PlaceObject& place, int frame) {
 
 void MovieClip::rebuildTo(int frame) {
   std::map<int, Placement> wanted;
+  size_t tagsSeen = 0;
   for (int i = 1; i <= frame; ++i) {
     for (const swf::Tag* tag : timeline_->frame(i)->tags) {
+      ++tagsSeen;
       if (const auto* place = std::get_if<swf::PlaceObject>(&tag->body)) {
         const int depth = toScriptDepth(place->depth);
         auto existing = wanted.find(depth);
@@ -267,6 +274,7 @@ void MovieClip::rebuildTo(int frame) {
           }
           fresh.characterId = *place->characterId;
           fresh.placedFrame = i;
+          fresh.order = tagsSeen;
           fresh.clipActions = place->clipActions ? &*place->clipActions : nullptr;
           existing = wanted.insert_or_assign(depth, fresh).first;
         }
@@ -294,7 +302,14 @@ void MovieClip::rebuildTo(int frame) {
   for (int depth : stale) removeChild(depth);
 
   currentFrame_ = frame;
-  for (auto& [depth, want] : wanted) {
+  // Objects are made in the order the timeline placed them, so that they
+  // run in that order too.
+  std::vector<std::pair<int, const Placement*>> inOrder;
+  for (auto& [depth, want] : wanted) inOrder.emplace_back(depth, &want);
+  std::sort(inOrder.begin(), inOrder.end(),
+            [](const auto& x, const auto& y) { return x.second->order < y.second->order; });
+  for (auto [depth, wantPtr] : inOrder) {
+    const Placement& want = *wantPtr;
     DisplayObject* object = childAtDepth(depth);
     if (object && !object->placedByTimeline()) continue;  // a script's object holds the depth
     if (!object) {
@@ -328,6 +343,7 @@ DisplayObject* MovieClip::childByName(std::u16string_view name, bool caseSensiti
 DisplayObject* MovieClip::addChild(std::unique_ptr<DisplayObject> child, int depth) {
   if (children_.count(depth)) removeChild(depth);
   child->setParent(this);
+  child->setNesting(nesting() + 1);
   child->setDepth(depth);
   auto* raw = child.get();
   children_[depth] = std::move(child);
@@ -387,7 +403,7 @@ DisplayObject* MovieClip::attachMovie(std::u16string_view exportName, std::u16st
                                       int depth) {
   const uint16_t id = movie().dictionary.exported(exportName);
   if (!id) return nullptr;
-  auto object = createObject(context(), movieShared(), id);
+  auto object = createObject(context(), movieShared(), id, nesting() + 1);
   if (!object) return nullptr;
   object->setName(std::u16string(name));
   auto* raw = addChild(std::move(object), depth);
@@ -403,7 +419,7 @@ DisplayObject* MovieClip::duplicateChild(const DisplayObject& original, std::u16
     static const Timeline empty = Timeline::build({}, 1);
     copy = std::make_unique<MovieClip>(context(), original.movieShared(), 0, empty);
   } else {
-    copy = createObject(context(), original.movieShared(), original.characterId());
+    copy = createObject(context(), original.movieShared(), original.characterId(), nesting() + 1);
   }
   if (!copy) return nullptr;
   copy->setName(std::u16string(name));

@@ -107,10 +107,11 @@ class MovieClip : public DisplayObject {
   Drawing drawing_;
 };
 
-// Makes the object a character of the movie stands for; null for ids that
-// name nothing placeable (fonts, bitmaps, missing ids).
+// Makes the object a character of the movie stands for, held `nesting`
+// containers deep; null for ids that name nothing placeable (fonts, bitmaps,
+// missing ids) and beyond the nesting limit.
 std::unique_ptr<DisplayObject> createObject(DisplayContext& context,
                                             const std::shared_ptr<const MovieDefinition>& movie,
-                                            uint16_t characterId);
+                                            uint16_t characterId, int nesting);
 
 }  // namespace orv::display

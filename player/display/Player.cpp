@@ -1,5 +1,7 @@
 #include "player/display/Player.h"
 
+#include <filesystem>
+
 #include "player/display/ButtonObject.h"
 #include "player/display/FileUrl.h"
 #include "player/render/Renderer.h"
@@ -85,7 +87,11 @@ bool Player::loadFromPath(const std::u16string& path, std::string& error) {
     error = "cannot read " + narrow(path);
     return false;
   }
-  return installLevel(0, std::move(bytes), pathToFileUrl(path), error);
+  // The movie's URL names the file wherever the host was started from.
+  std::error_code failed;
+  const auto absolute = std::filesystem::absolute(std::filesystem::path(path), failed);
+  const std::u16string full = failed ? path : absolute.lexically_normal().u16string();
+  return installLevel(0, std::move(bytes), pathToFileUrl(full), error);
 }
 
 bool Player::installLevel(int level, std::vector<uint8_t> bytes, std::u16string url,

@@ -243,7 +243,11 @@ avm1::ClipHost* ClipBinding::instanceAtDepth(int depth) const {
   const MovieClip* c = clip();
   if (!c) return nullptr;
   DisplayObject* child = c->childAtDepth(depth);
-  return child && Avm1Engine::scriptable(*child) ? engine_.bindingFor(child) : nullptr;
+  if (!child) return nullptr;
+  // A shape or static text has no script object; the player answers with
+  // the clip that holds it.
+  return Avm1Engine::scriptable(*child) ? engine_.bindingFor(child)
+                                        : const_cast<ClipBinding*>(this);
 }
 
 avm1::ClipBounds ClipBinding::bounds(avm1::ClipHost* space) {

@@ -99,6 +99,38 @@ TEST(Scripts, DrawingMethodsFillAndStroke) {
   EXPECT_EQ(pixel(surface, 75, 70), (swf::Rgba{255, 255, 255, 255}));
 }
 
+TEST(Scripts, ClipsWithMouseHandlersTakeTheMouse) {
+  swf::Writer writer = stageWriter();
+  writer.doAction(script([](ActionAssembler& a) {
+    callMethod(a, u"_root", u"createEmptyMovieClip", {u"pad", int32_t(1)});
+    callMethod(a, u"pad", u"beginFill", {int32_t(0xFF0000)});
+    callMethod(a, u"pad", u"moveTo", {int32_t(10), int32_t(10)});
+    callMethod(a, u"pad", u"lineTo", {int32_t(30), int32_t(10)});
+    callMethod(a, u"pad", u"lineTo", {int32_t(30), int32_t(30)});
+    callMethod(a, u"pad", u"lineTo", {int32_t(10), int32_t(30)});
+    callMethod(a, u"pad", u"endFill", {});
+    for (const char16_t* handler : {u"onPress", u"onRelease", u"onRollOut"}) {
+      a.push(::swf::PushItem(u"pad"));
+      a.op(ActionCode::GetVariable);
+      a.push(::swf::PushItem(handler));
+      a.defineFunction(u"", {}, [handler](ActionAssembler& body) {
+        body.push(::swf::PushItem(handler));
+        body.op(ActionCode::Trace);
+      });
+      a.op(ActionCode::SetMember);
+    }
+  }));
+  writer.showFrame();
+  auto player = playerFor(writer);
+  auto& trace = collectTrace(*player);
+  player->runFrame();
+  player->mouseMove(20, 20);
+  player->mouseDown();
+  player->mouseUp();
+  player->mouseMove(60, 60);
+  EXPECT_EQ(trace, (Lines{u"onPress", u"onRelease", u"onRollOut"}));
+}
+
 TEST(Scripts, HostCallsAreNotAvailableWithoutAnEngine) {
   swf::Writer writer = stageWriter();
   writer.showFrame();
@@ -131,8 +163,14 @@ TEST(Scripts, HostVariablesFlashVarsAndExternalCalls) {
   auto player = makePlayer();
   auto& trace = collectTrace(*player);
   std::u16string request;
+  int framesInside = -1;
   player->setExternalCallHandler([&](std::u16string_view xml) {
     request = std::u16string(xml);
+    // The host calls back in before it replies; time does not move meanwhile.
+    player->setVariable(u"setWhileAsked", u"yes");
+    player->runFrame();
+    player->advanceTime(1000);
+    framesInside = player->framesRun();
     return std::u16string(u"<string>answer</string>");
   });
   player->setFlashVars(u"greeting=hello+there&x=%41");
@@ -142,6 +180,8 @@ TEST(Scripts, HostVariablesFlashVarsAndExternalCalls) {
   EXPECT_EQ(trace, (Lines{u"hello there", u"answer"}));
   EXPECT_NE(request.find(u"name=\"ask\""), std::u16string::npos) << std::string(request.begin(), request.end());
 
+  EXPECT_EQ(framesInside, 1);
+  EXPECT_EQ(player->getVariable(u"setWhileAsked"), u"yes");
   EXPECT_EQ(player->getVariable(u"x"), u"A");
   EXPECT_TRUE(player->setVariable(u"fromHost", u"42"));
   EXPECT_EQ(player->getVariable(u"fromHost"), u"42");

@@ -159,5 +159,41 @@ TEST(Timeline, NestedSpritesPlayTheirOwnTimelines) {
   EXPECT_EQ(m.tx, 40 * 20);
 }
 
+TEST(Timeline, ASpriteThatPlacesItselfStopsAtADepthLimit) {
+  swf::Writer writer = stageWriter();
+  const uint16_t red = square(writer, 10, kRed);
+  // The sprite's id is the next one the writer hands out.
+  const uint16_t self = writer.beginSprite();
+  place(writer, 1, red);
+  place(writer, 2, self, at(1, 1));
+  writer.showFrame();
+  writer.endSprite();
+  // A button whose state holds the sprite, and the sprite holds the button.
+  swf::DefineButton button;
+  swf::ButtonRecord record;
+  record.characterId = self;
+  record.up = true;
+  record.depth = 1;
+  button.records = {record};
+  const uint16_t buttonId = writer.add(button);
+  place(writer, 1, self);
+  place(writer, 2, buttonId);
+  writer.showFrame();
+
+  auto player = playerFor(writer);
+  for (int i = 0; i < 3; ++i) player->runFrame();
+  int nesting = 0;
+  const int first = 1 - DisplayObject::kTimelineDepthOffset;
+  for (const DisplayObject* clip = player->level(0)->childAtDepth(first); clip;) {
+    const auto* asClip = static_cast<const MovieClip*>(clip);
+    const DisplayObject* inner = asClip->childAtDepth(2 - DisplayObject::kTimelineDepthOffset);
+    clip = inner && inner->kind() == DisplayObject::Kind::MovieClip ? inner : nullptr;
+    if (clip) ++nesting;
+  }
+  EXPECT_GT(nesting, 10);
+  EXPECT_LE(nesting, MovieClip::kMaxNesting);
+  EXPECT_EQ(pixel(renderStage(*player), 5, 5), kRed);
+}
+
 }  // namespace
 }  // namespace orv::display::test

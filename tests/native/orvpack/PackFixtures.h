@@ -3,6 +3,7 @@
 // Files for the packager's tests: a private folder and the smallest valid
 // movie, bitmap and icon, so each test writes the manifest it needs.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -20,9 +21,16 @@ namespace orv::testing {
 class TempFolder {
  public:
   TempFolder() {
+    // The random device of the Windows tree gives every process the same
+    // numbers, and test processes run side by side: the clock tells them apart.
     std::random_device random;
-    path_ = std::filesystem::temp_directory_path() / ("orvpack-test-" + std::to_string(random()));
-    std::filesystem::create_directories(path_);
+    const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+    for (unsigned attempt = 0;; ++attempt) {
+      path_ = std::filesystem::temp_directory_path() /
+              ("orvpack-test-" + std::to_string(random()) + "-" + std::to_string(now) + "-" +
+               std::to_string(attempt));
+      if (std::filesystem::create_directories(path_)) break;  // false: it exists already
+    }
   }
   ~TempFolder() {
     std::error_code ignored;

@@ -289,6 +289,19 @@ TEST(AppStart, AsksForThePassword) {
   EXPECT_EQ(run.exitCode(), -1);
 }
 
+TEST(AppStart, BorderlessMainFormWithoutTaskbarButtonBecomesAToolWindow) {
+  for (const bool inTaskbar : {false, true}) {
+    Project project(inTaskbar ? "" : ", \"showInTaskbar\": false",
+                    ", \"window\": {\"style\": \"borderless\"}");
+    RuntimeProcess run(project.packed(), project.folder());
+    HWND form = run.waitForWindow(L"ORVVORN3WINDOW");
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ((GetWindowLongPtrW(form, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) != 0, !inTaskbar);
+    PostMessageW(form, WM_CLOSE, 0, 0);
+    EXPECT_EQ(run.exitCode(), 0);
+  }
+}
+
 TEST(AppStart, RuntimeImageHoldsNoBlockMarker) {
   const Bytes image = testing::readBytes(runtimePath());
   ASSERT_GT(image.size(), 100'000u);
