@@ -43,6 +43,7 @@ AppShell& AppShell::instance() {
 }
 
 AppShell::AppShell() : playerHost_(&createMovieEngine) {
+  trayIcon_.setProjectPicture([this] { return settings_.trayIcon(); });
   comInitialised_ = SUCCEEDED(CoInitialize(nullptr));
   if (SUCCEEDED(CoCreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER,
                                  IID_ITaskbarList, reinterpret_cast<void**>(&taskbarList_)))) {
@@ -80,8 +81,8 @@ bool AppShell::start(HINSTANCE instance) {
   if (!loadPlayerCode()) return false;
   if (settings_.passwordProtected && !checkPassword()) return false;
   if (!createTemporaryFolder()) return false;
-  // Runtime-module files and libraries, and the tray and context menus, join
-  // here when their parts exist.
+  // Runtime-module files and libraries join here when their part exists.
+  if (!menus_.create()) return false;
   applyProjectTitle(settings_);
   registry().setHostEnvironment(this);
   if (!registerBuiltInModules()) return false;
@@ -117,13 +118,15 @@ bool AppShell::checkPassword() {
 }
 
 void AppShell::shutdown() {
-  // The tray icon and the key-locking library are released here once their
-  // parts exist.
+  // The key-locking library is released here once its part exists.
+  trayIcon_.removeTrayIcon();
   if (voice_) {
     voice_->Release();
     voice_ = nullptr;
   }
   destroyForms();
+  trayIcon_.removeTrayIcon();
+  menus_.destroy();
   removeTemporaryFolder();
 }
 
@@ -176,7 +179,10 @@ bool AppShell::createProjectForms(ProjectSettings& settings) {
     registry().addForm(id, &form.link());
   }
   if (mainForm_ && !settings.showInTaskbar) hideFromTaskbar();
-  // The tray icon of the project's flag is added here once the tray exists.
+  if (mainForm_ && settings.showTrayIcon) {
+    // The project's own picture when it carries one, else the default.
+    trayIcon_.addCustomTrayIcon();
+  }
   return true;
 }
 
@@ -271,8 +277,9 @@ std::u16string AppShell::executableFileName() const {
 }
 
 void AppShell::minimize(std::int32_t formId) {
-  // Minimising to the tray comes first here once the tray exists.
-  if (formId != 0) {
+  if (trayIcon_.minimizeMainFormToTray()) {
+    // The main form went into the tray.
+  } else if (formId != 0) {
     if (FormLink* link = registry().formById(formId)) link->form().minimize();
   } else {
     for (auto& form : forms_) {

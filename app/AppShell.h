@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "app/TrayIcon.h"
 #include "bridge/HostEnvironment.h"
+#include "forms/ApplicationMenus.h"
 #include "forms/Form.h"
 #include "forms/FormApplication.h"
 #include "platform/win32/WindowsPlayerHost.h"
@@ -64,6 +66,11 @@ class AppShell final : public HostEnvironment {
   void minimize(std::int32_t formId);
   void restoreAll();
 
+  // The tray icon and the tray and context menus (app/TrayIcon.h,
+  // forms/ApplicationMenus.h).
+  TrayIcon& trayIcon() { return trayIcon_; }
+  ApplicationMenus& applicationMenus() { return menus_; }
+
   // What forms reach of the application (forms/FormApplication.h).
   FormApplication& formApplication() { return formServices_; }
   PlayerHost& playerHost() { return playerHost_; }
@@ -105,6 +112,8 @@ class AppShell final : public HostEnvironment {
     std::unique_ptr<Form> takeBackForm(Form& form) override { return shell_.takeBackForm(form); }
     void minimizeForm(std::int32_t formId) override { shell_.minimize(formId); }
     std::u16string& modalResult() override { return shell_.modalResult(); }
+    ApplicationMenus& menus() override { return shell_.applicationMenus(); }
+    ApplicationTray* tray() override { return &shell_.trayIcon(); }
 
    private:
     AppShell& shell_;
@@ -137,6 +146,8 @@ class AppShell final : public HostEnvironment {
   std::u16string executablePath_;
   WindowsPlayerHost playerHost_;
   FormServices formServices_{*this};
+  ApplicationMenus menus_;
+  TrayIcon trayIcon_{formServices_};
   PlayerHost::Context* playerContext_ = nullptr;
 };
 

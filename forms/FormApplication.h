@@ -10,6 +10,8 @@
 
 namespace orv {
 
+class ApplicationMenus;
+class ApplicationTray;
 class Form;
 class ModuleRegistry;
 
@@ -57,6 +59,11 @@ class FormApplication {
   // "exitWithModalResult" stores it; showModal clears it first and returns a
   // copy when the form is hidden.
   virtual std::u16string& modalResult() = 0;
+
+  // The application's tray and context menus, shared by every form.
+  virtual ApplicationMenus& menus() = 0;
+  // The notification-area icon; null where the run has none.
+  virtual ApplicationTray* tray() = 0;
 };
 
 }  // namespace orv
