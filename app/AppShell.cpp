@@ -289,6 +289,15 @@ void AppShell::minimize(std::int32_t formId) {
   if (mainForm_) events::raiseAppMinimize(mainForm_->link());
 }
 
+bool AppShell::showSplash() {
+  if (!settings_.showSplash || !mainForm_) return true;
+  const std::optional<Bytes> picture = settings_.splashImage();
+  if (!picture) return true;
+  runSplash(splash_, *picture, settings_.splashDuration, settings_.splashWidth,
+            settings_.splashHeight, *mainForm_, instance_);
+  return true;
+}
+
 void AppShell::restoreAll() {
   for (auto& form : forms_) form->restore();
   if (mainForm_) events::raiseAppRestore(mainForm_->link());

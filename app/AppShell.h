@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/SplashWindow.h"
 #include "app/TrayIcon.h"
 #include "bridge/HostEnvironment.h"
 #include "forms/ApplicationMenus.h"
@@ -70,6 +71,9 @@ class AppShell final : public HostEnvironment {
   // forms/ApplicationMenus.h).
   TrayIcon& trayIcon() { return trayIcon_; }
   ApplicationMenus& applicationMenus() { return menus_; }
+  // The project's splash over the creation of a transparent main form
+  // (app/SplashWindow.h); always true.
+  bool showSplash();
 
   // What forms reach of the application (forms/FormApplication.h).
   FormApplication& formApplication() { return formServices_; }
@@ -114,6 +118,7 @@ class AppShell final : public HostEnvironment {
     std::u16string& modalResult() override { return shell_.modalResult(); }
     ApplicationMenus& menus() override { return shell_.applicationMenus(); }
     ApplicationTray* tray() override { return &shell_.trayIcon(); }
+    bool showSplash() override { return shell_.showSplash(); }
 
    private:
     AppShell& shell_;
@@ -148,6 +153,7 @@ class AppShell final : public HostEnvironment {
   FormServices formServices_{*this};
   ApplicationMenus menus_;
   TrayIcon trayIcon_{formServices_};
+  SplashWindow splash_;
   PlayerHost::Context* playerContext_ = nullptr;
 };
 

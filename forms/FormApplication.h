@@ -64,6 +64,10 @@ class FormApplication {
   virtual ApplicationMenus& menus() = 0;
   // The notification-area icon; null where the run has none.
   virtual ApplicationTray* tray() = 0;
+
+  // Shows the project's splash, if it has one, and returns once it has
+  // gone. A transparent main form calls it while it is being created.
+  virtual bool showSplash() = 0;
 };
 
 }  // namespace orv

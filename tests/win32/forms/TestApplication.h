@@ -57,6 +57,11 @@ class TestApplication final : public FormApplication {
   std::u16string& modalResult() override { return modal; }
   ApplicationMenus& menus() override { return applicationMenus; }
   ApplicationTray* tray() override { return trayIcon; }
+  bool showSplash() override {
+    ++splashesShown;
+    return true;
+  }
+  int splashesShown = 0;
 };
 
 // A definition of a plain visible form with a movie of the given version.
