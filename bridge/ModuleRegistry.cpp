@@ -39,7 +39,7 @@ ModuleRegistry& ModuleRegistry::instance() {
   return registry;
 }
 
-ModuleRegistry::~ModuleRegistry() { stopPollThread(); }
+ModuleRegistry::~ModuleRegistry() { shutdown(); }
 
 bool ModuleRegistry::registerModule(const std::u16string& name, RuntimeModule* module) {
   return modules_.try_emplace(name, module).second;
@@ -160,15 +160,17 @@ std::u16string ModuleRegistry::buildFormList(std::int32_t formId) const {
   return list;
 }
 
-void ModuleRegistry::stopPollThread() {
-  // No poll thread exists until runtime-module libraries are loaded; with
-  // none running there is nothing to stop.
+void ModuleRegistry::enablePolling(std::vector<DisplayMode> modes) {
+  displayModeTable_ = std::move(modes);
+  pollEnabled_ = true;
 }
 
-void ModuleRegistry::shutdown() {
-  stopPollThread();
-  modules_.clear();
-  forms_.clear();
+std::int32_t ModuleRegistry::displayModeCount() const {
+  return static_cast<std::int32_t>(displayModeTable_.size());
+}
+
+const DisplayMode* ModuleRegistry::displayModeTable() const {
+  return displayModeTable_.empty() ? nullptr : displayModeTable_.data();
 }
 
 }  // namespace orv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <orv/ModuleHost.h>
 #include <orv/ModuleMethod.h>
 
 #include <map>
@@ -8,8 +9,6 @@
 #include <utility>
 
 namespace orv {
-
-class ModuleRegistry;
 
 // One script class of the orv namespace, e.g. "orv.Application.Timer". The
 // host's built-in modules and the modules of runtime-module libraries derive
@@ -58,15 +57,16 @@ class RuntimeModule {
   const MethodTable& methods() const { return methods_; }
 
   // Null for built-in modules; set when a library's module is registered.
-  ModuleRegistry* registry() const { return registry_; }
-  void setRegistry(ModuleRegistry* registry) { registry_ = registry; }
+  // What a module may read through it is in <orv/ModuleHost.h>.
+  ModuleHost* registry() const { return registry_; }
+  void setRegistry(ModuleHost* registry) { registry_ = registry; }
 
  private:
   std::u16string author_;
   std::u16string version_;
   std::u16string name_;
   MethodTable methods_;
-  ModuleRegistry* registry_ = nullptr;
+  ModuleHost* registry_ = nullptr;
 };
 
 }  // namespace orv
