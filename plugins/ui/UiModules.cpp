@@ -193,7 +193,7 @@ std::unique_ptr<RuntimeModule> trayMenu() {
 // What the form interface cannot read back is answered from what this
 // library last wrote, per form.
 struct FormMemory {
-  Text alpha = u"100";
+  Text alpha;
   Text baseUrl;
   Text bgColor;
 };
@@ -264,7 +264,12 @@ std::unique_ptr<RuntimeModule> forms() {
            act([](FormBase& f, const ArgList& a) { f.setSystemMenu(flag(a[0])); })},
           {u"setleftMouseBtn", 1,
            act([](FormBase& f, const ArgList& a) {
-             f.setDragMode(flag(a[0]) ? u"send" : u"ignore");
+             // The left button drags the form, or reaches only the movie.
+             if (flag(a[0])) {
+               f.enableDrag();
+             } else {
+               f.disableDrag();
+             }
            })},
 
           // Methods.
