@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../forms/TestApplication.h"
+#include "MainFormTest.h"
 
 namespace orv::test {
 namespace {
@@ -9,17 +9,8 @@ namespace {
 constexpr char kOpenFileEvent[] =
     "MenuClick_Open_File___!}}v{}!Menu.Main!}}v{}!!}}v{}!status<{v}>true";
 
-class Menus : public ::testing::Test {
+class Menus : public MainFormTest {
  protected:
-  void SetUp() override {
-    definition_ = plainDefinition();
-    main_ = app.open(definition_);
-    ASSERT_NE(main_, nullptr);
-    app.host.requests.clear();
-  }
-  Form& main() { return *main_; }
-  HWND window() { return windowOf(main()); }
-
   // The entries of a popup as "caption" or "---", with "*" for a check
   // mark and "~" for a grayed entry.
   static std::vector<std::string> entries(HMENU popup) {
@@ -54,12 +45,6 @@ class Menus : public ::testing::Test {
     }
     pumpFor(20);
   }
-
-  TestApplication app;
-
- private:
-  FormDefinition definition_;
-  Form* main_ = nullptr;
 };
 
 TEST_F(Menus, AClickRaisesItsEventThenActsByMode) {

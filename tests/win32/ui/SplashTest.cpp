@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../forms/TestApplication.h"
+#include "MainFormTest.h"
 #include "app/SplashWindow.h"
 
 namespace orv::test {
@@ -46,22 +46,9 @@ Bytes solidBmp(std::int32_t width, std::int32_t height, COLORREF colour, bool in
   return file;
 }
 
-class Splash : public ::testing::Test {
+class Splash : public MainFormTest {
  protected:
-  void SetUp() override {
-    definition_ = plainDefinition();
-    main_ = app.open(definition_);
-    ASSERT_NE(main_, nullptr);
-    app.host.requests.clear();
-  }
-  Form& main() { return *main_; }
-
-  TestApplication app;
   SplashWindow splash;
-
- private:
-  FormDefinition definition_;
-  Form* main_ = nullptr;
 };
 
 TEST_F(Splash, CentredTopmostAndPainted) {

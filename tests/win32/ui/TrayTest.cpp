@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../forms/TestApplication.h"
+#include "MainFormTest.h"
 #include "app/TrayIcon.h"
 #include "util/file/WholeFile.h"
 #include "util/text/WideCast.h"
@@ -43,25 +43,15 @@ Bytes oneByOneIcon() {
 
 std::u16string repeated(char16_t unit, std::size_t count) { return std::u16string(count, unit); }
 
-class Tray : public ::testing::Test {
+class Tray : public MainFormTest {
  protected:
   void SetUp() override {
-    definition_ = plainDefinition();
-    main_ = app.open(definition_);
-    ASSERT_NE(main_, nullptr);
+    MainFormTest::SetUp();
     app.trayIcon = &tray;
-    app.host.requests.clear();
   }
-  HWND window() { return windowOf(*main_); }
-  Form& main() { return *main_; }
 
-  TestApplication app;
   RecordingShell shell;
   TrayIcon tray{app, shell.function()};
-
- private:
-  FormDefinition definition_;
-  Form* main_ = nullptr;
 };
 
 TEST_F(Tray, RecordAndDefaultPicture) {

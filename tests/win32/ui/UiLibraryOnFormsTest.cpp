@@ -1,21 +1,18 @@
 // The built orv-ui.ovd, loaded by the registry, driving real forms.
 #include <gtest/gtest.h>
 
-#include "../forms/TestApplication.h"
+#include "MainFormTest.h"
 #include "util/text/WideCast.h"
 
 namespace orv::test {
 namespace {
 
-class UiLibraryOnForms : public ::testing::Test {
+class UiLibraryOnForms : public MainFormTest {
  protected:
   void SetUp() override {
     ASSERT_TRUE(app.registryOfForms.loadPluginLibrary(
         text::fromWide(std::wstring(UI_LIBRARY_PATH).c_str())));
-    definition_ = plainDefinition();
-    main_ = app.open(definition_);
-    ASSERT_NE(main_, nullptr);
-    app.host.requests.clear();
+    MainFormTest::SetUp();
   }
   std::u16string call(const std::u16string& module, const std::u16string& method,
                       ArgList arguments = {}) {
@@ -23,15 +20,8 @@ class UiLibraryOnForms : public ::testing::Test {
     if (found == app.registryOfForms.modules().end()) return u"(no module)";
     ModuleMethod* target = found->second->findMethod(method);
     if (!target) return u"(no method)";
-    return target->invoke(main_, &arguments);
+    return target->invoke(&main(), &arguments);
   }
-  HWND window() { return windowOf(*main_); }
-
-  TestApplication app;
-
- private:
-  FormDefinition definition_;
-  Form* main_ = nullptr;
 };
 
 TEST_F(UiLibraryOnForms, AMenuBuiltByScriptIsClickedInEachMode) {
