@@ -23,9 +23,9 @@ bool registerSplashClass(HINSTANCE instance, WNDPROC procedure) {
 
 }  // namespace
 
-bool SplashWindow::show(const Bytes& picture, std::int32_t duration, HWND owner,
-                        HINSTANCE instance, std::int32_t x, std::int32_t y, std::int32_t width,
-                        std::int32_t height, Form* ownerForm) {
+bool SplashWindow::show(const Bytes& picture, std::int32_t duration, HWND owner, HINSTANCE instance,
+                        std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                        Form* ownerForm) {
   destroy();
   if (!registerSplashClass(instance, &SplashWindow::windowProc)) return false;
   if (!picture_.loadFromBmp(picture)) return false;
@@ -84,12 +84,10 @@ void SplashWindow::paint() {
   EndPaint(window_, &painting);
 }
 
-LRESULT CALLBACK SplashWindow::windowProc(HWND window, UINT message, WPARAM wParam,
-                                          LPARAM lParam) {
+LRESULT CALLBACK SplashWindow::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_CREATE) {
     const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-    SetWindowLongPtrW(window, GWLP_USERDATA,
-                      reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
   }
   auto* splash = reinterpret_cast<SplashWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (splash && message == WM_PAINT) {

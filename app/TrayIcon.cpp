@@ -31,7 +31,8 @@ void copyIntoField(const std::u16string& text, wchar_t* field, std::size_t units
 }
 
 TrayIcon::TrayIcon(FormApplication& application, NotifyFunction notify)
-    : application_(application), notify_(notify ? std::move(notify) : NotifyFunction(shellNotify)) {}
+    : application_(application),
+      notify_(notify ? std::move(notify) : NotifyFunction(shellNotify)) {}
 
 TrayIcon::~TrayIcon() { releasePicture(); }
 
@@ -56,8 +57,8 @@ bool TrayIcon::notify(DWORD message) {
 
 void TrayIcon::loadDefaultPicture() {
   releasePicture();
-  picture_ = LoadIconW(static_cast<HINSTANCE>(application_.instance()),
-                       MAKEINTRESOURCEW(kIconResource));
+  picture_ =
+      LoadIconW(static_cast<HINSTANCE>(application_.instance()), MAKEINTRESOURCEW(kIconResource));
   // An executable without its own icon shows the system's application icon
   // rather than an empty square.
   if (!picture_) picture_ = LoadIconW(nullptr, IDI_APPLICATION);

@@ -16,8 +16,8 @@ constexpr int kCaptionUnits = 256;
 
 std::u16string positionCaption(HMENU bar, int position) {
   wchar_t caption[kCaptionUnits] = {};
-  const int length = GetMenuStringW(bar, static_cast<UINT>(position), caption, kCaptionUnits - 1,
-                                    MF_BYPOSITION);
+  const int length =
+      GetMenuStringW(bar, static_cast<UINT>(position), caption, kCaptionUnits - 1, MF_BYPOSITION);
   return text::fromWide(caption, length > 0 ? static_cast<std::size_t>(length) : 0);
 }
 

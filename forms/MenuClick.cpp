@@ -33,8 +33,6 @@ ClickAction clickAction(std::u16string_view mode) {
   return ClickAction::kEventOnly;
 }
 
-std::u16string clickVariable(std::u16string_view label) {
-  return u"menu_" + std::u16string(label);
-}
+std::u16string clickVariable(std::u16string_view label) { return u"menu_" + std::u16string(label); }
 
 }  // namespace orv::menus

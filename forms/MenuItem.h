@@ -12,10 +12,10 @@ enum class MenuKind : std::int32_t { kMain = 0, kContext = 1, kTray = 2 };
 // window system's check and enable calls as they stand.
 struct MenuItem {
   static constexpr char16_t kSeparatorCaption[] = u"---";
-  static constexpr std::uint32_t kEnabled = 0;   // MF_ENABLED
-  static constexpr std::uint32_t kGrayed = 1;    // MF_GRAYED
-  static constexpr std::uint32_t kChecked = 8;   // MF_CHECKED
-  static constexpr std::uint32_t kUnchecked = 0; // MF_UNCHECKED
+  static constexpr std::uint32_t kEnabled = 0;    // MF_ENABLED
+  static constexpr std::uint32_t kGrayed = 1;     // MF_GRAYED
+  static constexpr std::uint32_t kChecked = 8;    // MF_CHECKED
+  static constexpr std::uint32_t kUnchecked = 0;  // MF_UNCHECKED
 
   std::u16string caption;
   MenuKind kind = MenuKind::kMain;

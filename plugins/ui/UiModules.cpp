@@ -42,8 +42,8 @@ std::int32_t number(const Text& text) {
 
 Text decimal(std::int32_t value) {
   const bool negative = value < 0;
-  std::uint32_t magnitude = negative ? 0u - static_cast<std::uint32_t>(value)
-                                     : static_cast<std::uint32_t>(value);
+  std::uint32_t magnitude =
+      negative ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
   Text digits;
   do {
     digits.insert(digits.begin(), static_cast<char16_t>(u'0' + magnitude % 10));
@@ -124,20 +124,16 @@ std::unique_ptr<RuntimeModule> mainMenu() {
            act([](FormBase& f, const ArgList& a) { f.addMainMenuSeparator(a[0]); })},
           {u"removeItem", 2,
            act([](FormBase& f, const ArgList& a) { f.removeMainMenuItem(a[0], a[1]); })},
-          {u"setChecked", 3,
-           act([](FormBase& f, const ArgList& a) {
+          {u"setChecked", 3, act([](FormBase& f, const ArgList& a) {
              f.setMainMenuItemChecked(a[0], a[1], flag(a[2]));
            })},
-          {u"setEnabled", 3,
-           act([](FormBase& f, const ArgList& a) {
+          {u"setEnabled", 3, act([](FormBase& f, const ArgList& a) {
              f.setMainMenuItemEnabled(a[0], a[1], flag(a[2]));
            })},
-          {u"setVisible", 3,
-           act([](FormBase& f, const ArgList& a) {
+          {u"setVisible", 3, act([](FormBase& f, const ArgList& a) {
              f.setMainMenuItemVisible(a[0], a[1], flag(a[2]));
            })},
-          {u"setmenuType", 1,
-           act([](FormBase& f, const ArgList& a) { f.setMainMenuMode(a[0]); })},
+          {u"setmenuType", 1, act([](FormBase& f, const ArgList& a) { f.setMainMenuMode(a[0]); })},
       });
 }
 
@@ -146,15 +142,19 @@ std::unique_ptr<RuntimeModule> contextMenu() {
       u"orv.Menu.Context",
       std::initializer_list<MethodSpec>{
           {u"addItem", 1, act([](FormBase& f, const ArgList& a) { f.addContextMenuItem(a[0]); })},
-          {u"addSeparator", 0, act([](FormBase& f, const ArgList&) { f.addContextMenuSeparator(); })},
+          {u"addSeparator", 0,
+           act([](FormBase& f, const ArgList&) { f.addContextMenuSeparator(); })},
           {u"removeItem", 1,
            act([](FormBase& f, const ArgList& a) { f.removeContextMenuItem(a[0]); })},
-          {u"setChecked", 2,
-           act([](FormBase& f, const ArgList& a) { f.setContextMenuItemChecked(a[0], flag(a[1])); })},
-          {u"setEnabled", 2,
-           act([](FormBase& f, const ArgList& a) { f.setContextMenuItemEnabled(a[0], flag(a[1])); })},
-          {u"setVisible", 2,
-           act([](FormBase& f, const ArgList& a) { f.setContextMenuItemVisible(a[0], flag(a[1])); })},
+          {u"setChecked", 2, act([](FormBase& f, const ArgList& a) {
+             f.setContextMenuItemChecked(a[0], flag(a[1]));
+           })},
+          {u"setEnabled", 2, act([](FormBase& f, const ArgList& a) {
+             f.setContextMenuItemEnabled(a[0], flag(a[1]));
+           })},
+          {u"setVisible", 2, act([](FormBase& f, const ArgList& a) {
+             f.setContextMenuItemVisible(a[0], flag(a[1]));
+           })},
           {u"enable", 0, act([](FormBase& f, const ArgList&) { f.enableContextMenu(); })},
           {u"disable", 0, act([](FormBase& f, const ArgList&) { f.disableContextMenu(); })},
           {u"setmenuType", 1,
@@ -168,7 +168,8 @@ std::unique_ptr<RuntimeModule> trayMenu() {
       std::initializer_list<MethodSpec>{
           {u"addItem", 1, act([](FormBase& f, const ArgList& a) { f.addTrayMenuItem(a[0]); })},
           {u"addSeparator", 0, act([](FormBase& f, const ArgList&) { f.addTrayMenuSeparator(); })},
-          {u"removeItem", 1, act([](FormBase& f, const ArgList& a) { f.removeTrayMenuItem(a[0]); })},
+          {u"removeItem", 1,
+           act([](FormBase& f, const ArgList& a) { f.removeTrayMenuItem(a[0]); })},
           {u"setChecked", 2,
            act([](FormBase& f, const ArgList& a) { f.setTrayMenuItemChecked(a[0], flag(a[1])); })},
           {u"setEnabled", 2,
@@ -182,8 +183,7 @@ std::unique_ptr<RuntimeModule> trayMenu() {
           {u"setIcon", 1, act([](FormBase& f, const ArgList& a) { f.setTrayIcon(a[0]); })},
           // showBalloon(title, text, icon, timeout, onClick): the last two
           // may be left out (no timeout given: 10 seconds; no function).
-          {u"showBalloon", 3,
-           act([](FormBase& f, const ArgList& a) {
+          {u"showBalloon", 3, act([](FormBase& f, const ArgList& a) {
              const std::int32_t timeout = a.size() > 3 ? number(a[3]) : 10000;
              f.showBalloon(a[0], a[1], a[2], timeout, a.size() > 4 ? a[4] : Text());
            })},
@@ -216,31 +216,28 @@ std::unique_ptr<RuntimeModule> forms() {
           {u"settitle", 1, act([](FormBase& f, const ArgList& a) { f.setTitle(a[0]); })},
           {u"settitleUnicode", 1,
            act([](FormBase& f, const ArgList& a) { f.setTitleUnicode(a[0]); })},
-          {u"getalpha", 0, [remembered](FormBase& f, const ArgList&) { return remembered(f).alpha; }},
-          {u"setalpha", 1,
-           act([remembered](FormBase& f, const ArgList& a) {
+          {u"getalpha", 0,
+           [remembered](FormBase& f, const ArgList&) { return remembered(f).alpha; }},
+          {u"setalpha", 1, act([remembered](FormBase& f, const ArgList& a) {
              remembered(f).alpha = decimal(number(a[0]));
              f.setAlpha(a[0]);
            })},
           {u"getbaseURL", 0,
            [remembered](FormBase& f, const ArgList&) { return quoted(remembered(f).baseUrl); }},
-          {u"setbaseURL", 1,
-           act([remembered](FormBase& f, const ArgList& a) {
+          {u"setbaseURL", 1, act([remembered](FormBase& f, const ArgList& a) {
              remembered(f).baseUrl = a[0];
              f.setBase(a[0]);
            })},
           {u"getbgColor", 0,
            [remembered](FormBase& f, const ArgList&) { return quoted(remembered(f).bgColor); }},
-          {u"setbgColor", 1,
-           act([remembered](FormBase& f, const ArgList& a) {
+          {u"setbgColor", 1, act([remembered](FormBase& f, const ArgList& a) {
              remembered(f).bgColor = a[0];
              f.setBgColor(a[0]);
            })},
           {u"getisCreated", 0, [](FormBase& f, const ArgList&) { return boolean(f.getWindow()); }},
           {u"getwindowState", 0,
            [](FormBase& f, const ArgList&) { return quoted(f.getWindowState()); }},
-          {u"setwindowState", 1,
-           act([](FormBase& f, const ArgList& a) {
+          {u"setwindowState", 1, act([](FormBase& f, const ArgList& a) {
              if (a[0] == u"max") f.maximize();
              if (a[0] == u"min") f.minimize();
              if (a[0] == u"nor") f.restore();
@@ -262,8 +259,7 @@ std::unique_ptr<RuntimeModule> forms() {
            act([](FormBase& f, const ArgList& a) { f.setMinimizeBox(flag(a[0])); })},
           {u"setshowSysBtn", 1,
            act([](FormBase& f, const ArgList& a) { f.setSystemMenu(flag(a[0])); })},
-          {u"setleftMouseBtn", 1,
-           act([](FormBase& f, const ArgList& a) {
+          {u"setleftMouseBtn", 1, act([](FormBase& f, const ArgList& a) {
              // The left button drags the form, or reaches only the movie.
              if (flag(a[0])) {
                f.enableDrag();
@@ -288,7 +284,8 @@ std::unique_ptr<RuntimeModule> forms() {
            act([](FormBase& f, const ArgList& a) { f.setSizeLimits(a[0], a[1], a[2], a[3]); })},
           {u"showStatusBar", 0, act([](FormBase& f, const ArgList&) { f.showStatusBar(); })},
           {u"setStatusText", 1, act([](FormBase& f, const ArgList& a) { f.setStatusText(a[0]); })},
-          {u"hideCaption", 0, act([](FormBase& f, const ArgList&) { f.setCaptionHidden(u"true"); })},
+          {u"hideCaption", 0,
+           act([](FormBase& f, const ArgList&) { f.setCaptionHidden(u"true"); })},
           {u"showCaption", 0,
            act([](FormBase& f, const ArgList&) { f.setCaptionHidden(u"false"); })},
           {u"enableDrag", 0, act([](FormBase& f, const ArgList&) { f.enableDrag(); })},

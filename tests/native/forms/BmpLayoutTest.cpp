@@ -1,8 +1,8 @@
-#include "forms/BmpLayout.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "forms/BmpLayout.h"
 
 namespace orv::bmp {
 namespace {
@@ -66,8 +66,8 @@ TEST(BmpLayout, AcceptedPictures) {
   Picture mono{.width = 33, .height = 1, .bits = 1, .tableEntries = 2, .pixelBytes = 8};
   Picture fields{.bits = 16, .compression = 3, .masks = 12, .pixelBytes = 16};
   Picture v5{.bits = 32, .compression = 3, .headerSize = 124, .pixelBytes = 24};
-  Picture encoded{.bits = 8, .compression = 1, .tableEntries = 256, .pixelBytes = 10,
-                  .imageSize = 10};
+  Picture encoded{
+      .bits = 8, .compression = 1, .tableEntries = 256, .pixelBytes = 10, .imageSize = 10};
   const Case cases[] = {
       {"24 bits", rgb, 40, 24},
       {"top-down", topDown, 40, 24},

@@ -31,7 +31,9 @@ class Menus : public MainFormTest {
     return shown;
   }
   HMENU barMenu(int position) { return GetSubMenu(GetMenu(window()), position); }
-  void openBar() { SendMessageW(window(), WM_INITMENU, reinterpret_cast<WPARAM>(main().menuBar()), 0); }
+  void openBar() {
+    SendMessageW(window(), WM_INITMENU, reinterpret_cast<WPARAM>(main().menuBar()), 0);
+  }
 
   // Chooses the entry at `position` (from 0) of a popup that opens next by
   // posting the keys that a user would press.
@@ -144,7 +146,9 @@ TEST_F(Menus, TrayPopupIsChosenWithKeys) {
   pumpFor(50);
   EXPECT_EQ(entries(app.applicationMenus.tray.popup),
             (std::vector<std::string>{"Show", "---", "Quit*"}));
-  EXPECT_EQ(app.host.requestsWith("TrayMenuClick_Quit!}}v{}!Menu.Tray!}}v{}!!}}v{}!status<{v}>true").size(), 1u);
+  EXPECT_EQ(app.host.requestsWith("TrayMenuClick_Quit!}}v{}!Menu.Tray!}}v{}!!}}v{}!status<{v}>true")
+                .size(),
+            1u);
   EXPECT_TRUE(app.host.requestsWith("TrayMenuClick_Show").empty());
 }
 

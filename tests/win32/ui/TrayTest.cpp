@@ -30,11 +30,11 @@ struct RecordingShell {
 // A 1 × 1 icon file: directory, entry, bitmap header of double height,
 // one 32-bit pixel and one padded row of the AND mask.
 Bytes oneByOneIcon() {
-  Bytes icon = {0, 0, 1, 0, 1, 0,                 // reserved, type icon, one image
-                1, 1, 0, 0, 1, 0, 32, 0,           // 1 × 1, no palette, 1 plane, 32 bits
-                48, 0, 0, 0, 22, 0, 0, 0,          // 48 bytes at offset 22
-                40, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0,  // header: 1 wide, 2 high (XOR + AND)
-                1, 0, 32, 0, 0, 0, 0, 0};
+  Bytes icon = {0,  0, 1,  0, 1,  0,                     // reserved, type icon, one image
+                1,  1, 0,  0, 1,  0, 32, 0,              // 1 × 1, no palette, 1 plane, 32 bits
+                48, 0, 0,  0, 22, 0, 0,  0,              // 48 bytes at offset 22
+                40, 0, 0,  0, 1,  0, 0,  0, 2, 0, 0, 0,  // header: 1 wide, 2 high (XOR + AND)
+                1,  0, 32, 0, 0,  0, 0,  0};
   icon.resize(icon.size() + 20, 0);  // rest of the header: sizes, resolutions, colours
   const Bytes pixelAndMask = {0, 0, 255, 255, 0, 0, 0, 0};
   icon.insert(icon.end(), pixelAndMask.begin(), pixelAndMask.end());
@@ -81,9 +81,11 @@ TEST_F(Tray, TooltipAndBalloonFieldsAreCutAndTerminated) {
   EXPECT_EQ(std::wcslen(balloon.szInfo), 255u);
   EXPECT_EQ(balloon.uTimeout, 5000u);
 
-  const std::pair<const char16_t*, DWORD> types[] = {
-      {u"info", NIIF_INFO}, {u"warning", NIIF_WARNING}, {u"error", NIIF_ERROR},
-      {u"Warning", NIIF_NONE}, {u"", NIIF_NONE}};
+  const std::pair<const char16_t*, DWORD> types[] = {{u"info", NIIF_INFO},
+                                                     {u"warning", NIIF_WARNING},
+                                                     {u"error", NIIF_ERROR},
+                                                     {u"Warning", NIIF_NONE},
+                                                     {u"", NIIF_NONE}};
   for (const auto& [type, icon] : types) {
     tray.showBalloon(u"t", u"x", type, 1, u"f");
     EXPECT_EQ(shell.last().record.dwInfoFlags, icon) << narrow(type);
@@ -144,8 +146,7 @@ HHOOK boxHook = nullptr;
 
 LRESULT CALLBACK confirmBox(int code, WPARAM wParam, LPARAM lParam) {
   wchar_t className[16] = {};
-  if (code == HCBT_ACTIVATE &&
-      GetClassNameW(reinterpret_cast<HWND>(wParam), className, 16) &&
+  if (code == HCBT_ACTIVATE && GetClassNameW(reinterpret_cast<HWND>(wParam), className, 16) &&
       std::wstring(className) == L"#32770") {
     HWND box = reinterpret_cast<HWND>(wParam);
     wchar_t text[128] = {};
