@@ -51,6 +51,7 @@ AppShell& AppShell::instance() {
 }
 
 AppShell::AppShell() : playerHost_(&createMovieEngine) {
+  trayIcon_.setProjectPicture([this] { return settings_.trayIcon(); });
   comInitialised_ = SUCCEEDED(CoInitialize(nullptr));
   if (SUCCEEDED(CoCreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER,
                                  IID_ITaskbarList, reinterpret_cast<void**>(&taskbarList_)))) {
@@ -93,7 +94,7 @@ bool AppShell::start(HINSTANCE instance) {
                           currentDirectory_, extractedFiles_)) {
     return false;
   }
-  // The tray and context menus join here when their parts exist.
+  if (!menus_.create()) return false;
   applyProjectTitle(settings_);
   registry().setHostEnvironment(this);
   if (!registerBuiltInModules()) return false;
@@ -156,7 +157,7 @@ bool AppShell::checkPassword() {
 void AppShell::shutdown() {
   // A timer expiring into a form being destroyed would reach freed memory.
   builtInTimerModule(registry()).shutdown();
-  // The tray icon is removed here once the tray exists.
+  trayIcon_.removeTrayIcon();
   if (voice_) {
     voice_->Release();
     voice_ = nullptr;
@@ -167,6 +168,8 @@ void AppShell::shutdown() {
   // files can leave with the folder.
   registry().shutdown();
   keyLock_.unload();
+  trayIcon_.removeTrayIcon();
+  menus_.destroy();
   removeTemporaryFolder();
 }
 
@@ -232,7 +235,10 @@ bool AppShell::createProjectForms(ProjectSettings& settings) {
     registry().addForm(id, &form.link());
   }
   if (mainForm_ && !settings.showInTaskbar) hideFromTaskbar();
-  // The tray icon of the project's flag is added here once the tray exists.
+  if (mainForm_ && settings.showTrayIcon) {
+    // The project's own picture when it carries one, else the default.
+    trayIcon_.addCustomTrayIcon();
+  }
   return true;
 }
 
@@ -339,8 +345,9 @@ std::u16string AppShell::executableFileName() const {
 }
 
 void AppShell::minimize(std::int32_t formId) {
-  // Minimising to the tray comes first here once the tray exists.
-  if (formId != 0) {
+  if (trayIcon_.minimizeMainFormToTray()) {
+    // The main form went into the tray.
+  } else if (formId != 0) {
     if (FormLink* link = registry().formById(formId)) link->form().minimize();
   } else {
     for (auto& form : forms_) {
@@ -348,6 +355,15 @@ void AppShell::minimize(std::int32_t formId) {
     }
   }
   if (mainForm_) events::raiseAppMinimize(mainForm_->link());
+}
+
+bool AppShell::showSplash() {
+  if (!settings_.showSplash || !mainForm_) return true;
+  const std::optional<Bytes> picture = settings_.splashImage();
+  if (!picture) return true;
+  runSplash(splash_, *picture, settings_.splashDuration, settings_.splashWidth,
+            settings_.splashHeight, *mainForm_, instance_);
+  return true;
 }
 
 void AppShell::restoreAll() {

@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "app/SplashWindow.h"
+#include "app/TrayIcon.h"
 #include "bridge/HostEnvironment.h"
+#include "forms/ApplicationMenus.h"
 #include "forms/Form.h"
 #include "forms/FormApplication.h"
 #include "app/ModuleServices.h"
@@ -82,6 +85,14 @@ class AppShell final : public HostEnvironment {
   void minimize(std::int32_t formId);
   void restoreAll();
 
+  // The tray icon and the tray and context menus (app/TrayIcon.h,
+  // forms/ApplicationMenus.h).
+  TrayIcon& trayIcon() { return trayIcon_; }
+  ApplicationMenus& applicationMenus() { return menus_; }
+  // The project's splash over the creation of a transparent main form
+  // (app/SplashWindow.h); always true.
+  bool showSplash();
+
   // What forms reach of the application (forms/FormApplication.h).
   FormApplication& formApplication() { return formServices_; }
   ApplicationServices& moduleServices() { return moduleServices_; }
@@ -126,6 +137,9 @@ class AppShell final : public HostEnvironment {
     std::unique_ptr<Form> takeBackForm(Form& form) override { return shell_.takeBackForm(form); }
     void minimizeForm(std::int32_t formId) override { shell_.minimize(formId); }
     std::u16string& modalResult() override { return shell_.modalResult(); }
+    ApplicationMenus& menus() override { return shell_.applicationMenus(); }
+    ApplicationTray* tray() override { return &shell_.trayIcon(); }
+    bool showSplash() override { return shell_.showSplash(); }
 
    private:
     AppShell& shell_;
@@ -166,6 +180,9 @@ class AppShell final : public HostEnvironment {
   WindowsPlayerHost playerHost_;
   FormServices formServices_{*this};
   ModuleServices moduleServices_{*this};
+  ApplicationMenus menus_;
+  TrayIcon trayIcon_{formServices_};
+  SplashWindow splash_;
   PlayerHost::Context* playerContext_ = nullptr;
 };
 

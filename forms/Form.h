@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,11 +21,13 @@
 #include "forms/FormLayout.h"
 #include "forms/FormMoviePlayer.h"
 #include "modules/screensaver/ScreensaverExitRule.h"
+#include "forms/MenuItemTable.h"
 #include "project/Bytes.h"
 
 namespace orv {
 
 class FormDefinition;
+struct PopupMenu;
 
 // One top-level window of the application with one player window inside it.
 // Built on the UI thread; the form's fade thread is the only other thread
@@ -83,6 +86,17 @@ class Form final : public FormBase {
   std::int32_t currentAlpha() const { return currentAlpha_; }
   bool isExitHandlerEnabled() const { return exitHandlerEnabled_; }
   const ScreensaverExitRule& exitRule() const { return exitRule_; }
+
+  // Menus (FormMenus.cpp). The main form's counter also numbers the
+  // application's tray and context entries.
+  std::int32_t takeCommandId() { return commandCounter_++; }
+  HMENU menuBar() const { return menuBar_; }
+  void rebuildMainMenu();
+  void showTrayMenu(std::int32_t x, std::int32_t y);
+  void showContextMenu(std::int32_t x, std::int32_t y);
+  void onMenuCommand(std::int32_t id);
+  // The tray icon's callback message, on the main form's window.
+  void onTrayNotification(WPARAM iconId, LPARAM mouseMessage);
 
   // The form interface, in its fixed order.
   ~Form() override;
@@ -238,6 +252,20 @@ class Form final : public FormBase {
   void raiseMinimize();
   void raiseRestore();
 
+  // Menus.
+  HMENU ensureMenuBar();
+  void growByMenuBar(std::int32_t change);
+  std::int32_t findTopMenuPosition(const std::u16string& name);
+  HMENU topMenu(const std::u16string& name);
+  MenuItem* mainMenuItem(const std::u16string& menu, const std::u16string& item);
+  std::int32_t takeApplicationCommandId();
+  PopupMenu& trayMenu();
+  PopupMenu& contextMenu();
+  void addPopupItem(PopupMenu& menu, MenuKind kind, const std::u16string& item);
+  void addPopupSeparator(PopupMenu& menu, MenuKind kind);
+  void showApplicationPopup(PopupMenu& menu, std::int32_t x, std::int32_t y);
+  void raiseMenuClick(const MenuItem& item, const std::u16string& mode);
+
   // Fade thread.
   static DWORD WINAPI fadeThreadMain(LPVOID form);
   void runFadeThread();
@@ -255,7 +283,11 @@ class Form final : public FormBase {
   bool transparent_ = false;
   std::u16string name_;
   std::u16string mainMenuMode_ = u"normal";
-  std::u16string trayMenuMode_;
+  MenuItemTable mainMenu_;
+  std::set<std::u16string> topMenuNames_;
+  HMENU menuBar_ = nullptr;
+  bool menuBarShrunk_ = false;
+  std::int32_t commandCounter_ = 0;
 
   HINSTANCE instance_ = nullptr;
   HWND formWindow_ = nullptr;
@@ -297,7 +329,6 @@ class Form final : public FormBase {
   bool dragging_ = false;
   std::int32_t dragMode_ = 0;
   ScreensaverExitRule exitRule_;
-  std::u16string contextMenuMode_ = u"normal";
   std::int32_t leftButtonMode_ = kIgnoreButton;
   std::int32_t middleButtonMode_ = kIgnoreButton;
   std::int32_t rightButtonMode_ = kIgnoreButton;

@@ -10,6 +10,8 @@
 
 namespace orv {
 
+class ApplicationMenus;
+class ApplicationTray;
 class Form;
 class ModuleRegistry;
 
@@ -63,6 +65,15 @@ class FormApplication {
   // "exitWithModalResult" stores it; showModal clears it first and returns a
   // copy when the form is hidden.
   virtual std::u16string& modalResult() = 0;
+
+  // The application's tray and context menus, shared by every form.
+  virtual ApplicationMenus& menus() = 0;
+  // The notification-area icon; null where the run has none.
+  virtual ApplicationTray* tray() = 0;
+
+  // Shows the project's splash, if it has one, and returns once it has
+  // gone. A transparent main form calls it while it is being created.
+  virtual bool showSplash() = 0;
 };
 
 }  // namespace orv

@@ -17,12 +17,6 @@ constexpr WPARAM kStatusBarFirstPart = 0;
 constexpr UINT kStatusBarSetText = WM_USER + 11;  // SB_SETTEXTW
 constexpr int kTitleUnits = 2048;
 
-// The application's two menu-mode texts, shared by every form.
-std::u16string& appMenuModeText(int which) {
-  static std::u16string texts[2] = {u"normal", u"normal"};
-  return texts[which];
-}
-
 RECT windowRect(HWND window) {
   RECT frame = {};
   GetWindowRect(window, &frame);
@@ -293,75 +287,7 @@ bool Form::enableExitHandler() {
   return true;
 }
 
-// Menus and the tray icon are not built yet: their operations do nothing and
-// report false; the mode texts are kept.
-bool Form::addMainMenuSeparator(const std::u16string&) { return false; }
-bool Form::addMainMenu(const std::u16string&) { return false; }
-bool Form::addMainMenuItem(const std::u16string&, const std::u16string&) { return false; }
-bool Form::setMainMenuItemChecked(const std::u16string&, const std::u16string&, bool) {
-  return false;
-}
-bool Form::setMainMenuItemEnabled(const std::u16string&, const std::u16string&, bool) {
-  return false;
-}
-bool Form::setMainMenuItemVisible(const std::u16string&, const std::u16string&, bool) {
-  return false;
-}
-bool Form::removeMainMenu(const std::u16string&) { return false; }
-bool Form::removeMainMenuItem(const std::u16string&, const std::u16string&) { return false; }
-
-const std::u16string* Form::setMainMenuMode(const std::u16string& mode) {
-  mainMenuMode_ = mode;
-  return &mainMenuMode_;
-}
-
-bool Form::removeTrayIcon() { return false; }
-bool Form::addTrayMenuSeparator() { return false; }
-bool Form::addTrayMenuItem(const std::u16string&) { return false; }
-bool Form::setTrayMenuItemChecked(const std::u16string&, bool) { return false; }
-bool Form::setTrayMenuItemEnabled(const std::u16string&, bool) { return false; }
-bool Form::setTrayMenuItemVisible(const std::u16string&, bool) { return false; }
-bool Form::removeTrayMenuItem(const std::u16string&) { return false; }
-bool Form::setTrayIcon(const std::u16string&) { return false; }
-bool Form::showBalloon(const std::u16string&, const std::u16string&, const std::u16string&,
-                       std::int32_t, const std::u16string&) {
-  return false;
-}
-bool Form::showTrayIcon() { return false; }
-
-const std::u16string* Form::setTrayMenuMode(const std::u16string& mode) {
-  trayMenuMode_ = mode;
-  return &trayMenuMode_;
-}
-
-bool Form::setTrayTooltip(const std::u16string&) { return false; }
-bool Form::disableContextMenu() { return false; }
-bool Form::enableContextMenu() { return false; }
-bool Form::addContextMenuSeparator() { return false; }
-bool Form::addContextMenuItem(const std::u16string&) { return false; }
-bool Form::setContextMenuItemChecked(const std::u16string&, bool) { return false; }
-bool Form::setContextMenuItemEnabled(const std::u16string&, bool) { return false; }
-bool Form::setContextMenuItemVisible(const std::u16string&, bool) { return false; }
-bool Form::removeContextMenuItem(const std::u16string&) { return false; }
-
-const std::u16string* Form::setContextMenuMode(const std::u16string& mode) {
-  contextMenuMode_ = mode;
-  return &contextMenuMode_;
-}
-
-const std::u16string* Form::appMenuModeA() { return &appMenuModeText(0); }
-
-const std::u16string* Form::setAppMenuModeA(const std::u16string& mode) {
-  appMenuModeText(0) = mode;
-  return &appMenuModeText(0);
-}
-
-const std::u16string* Form::appMenuModeB() { return &appMenuModeText(1); }
-
-const std::u16string* Form::setAppMenuModeB(const std::u16string& mode) {
-  appMenuModeText(1) = mode;
-  return &appMenuModeText(1);
-}
+// The menu and tray operations live in FormMenus.cpp.
 
 bool Form::setMouseMoveExits(bool exits) {
   exitRule_.setMouseMoveExits(exits);

@@ -179,7 +179,7 @@ bool Form::createTransparentWindows() {
       application_.playerContext(), WS_EX_LAYERED, WS_POPUP | kLayerTransparentStyle, placement_.x,
       placement_.y, placement_.width, placement_.height, formWindow_));
   if (!playerWindow_) return false;
-  // The splash of a transparent main form belongs here once splashes exist.
+  if (isMainForm()) application_.showSplash();
 
   UpdateWindow(playerWindow_);
   int show = SW_SHOWNORMAL;

@@ -107,6 +107,16 @@ LRESULT Form::handleFormMessage(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_DROPFILES:
       onFilesDropped(reinterpret_cast<HDROP>(wParam));
       break;
+    // Menus and the tray icon (FormMenus.cpp).
+    case WM_COMMAND:
+      if (HIWORD(wParam) == 0) onMenuCommand(LOWORD(wParam));
+      break;
+    case WM_INITMENU:
+      if (menuBar_ && reinterpret_cast<HMENU>(wParam) == menuBar_) rebuildMainMenu();
+      break;
+    case WM_USER + 1:
+      if (isMainForm()) onTrayNotification(wParam, lParam);
+      break;
   }
   return DefWindowProcW(window, message, wParam, lParam);
 }

@@ -147,7 +147,12 @@ LRESULT Form::onButtonUp(HWND window, UINT message, WPARAM wParam, LPARAM lParam
       return 0;
     }
     if (mode == kIgnoreButton) diagnosticLine(buttonMessageName(message));
-    // The application's context menu opens here once menus exist.
+    {
+      RECT player = {};
+      GetWindowRect(window, &player);
+      const POINT click = clientPoint(lParam);
+      showContextMenu(player.left + click.x, player.top + click.y);
+    }
     return passToPlayer(window, message, wParam, lParam);
   }
   switch (mode) {

@@ -99,7 +99,7 @@ class ManifestLoader {
     ManifestObject manifest(root, "",
                             {"formatVersion", "type", "title", "showInTaskbar", "tray", "splash",
                              "password", "secureVariables", "globalVariables", "files",
-                             "runtimeModules", "forms"});
+                             "runtimeModules", "standardUiLibrary", "forms"});
     ProjectSettings& project = result_.project;
     project.formatVersion = manifest.integer("formatVersion", 1, ProjectSettings::kCurrentFormatVersion)
                                 .value_or(ProjectSettings::kCurrentFormatVersion);
@@ -119,6 +119,8 @@ class ManifestLoader {
     readVariables(manifest, "globalVariables", project.globalVariables);
     readEmbeddedFiles(manifest);
     readRuntimeModules(manifest);
+    // Records older than runtime modules cannot carry the library.
+    result_.standardUiLibrary = manifest.boolean("standardUiLibrary").value_or(true) && version >= 2;
     readForms(manifest);
     warnAboutIgnoredSettings();
     return std::move(result_);

@@ -14,6 +14,9 @@ namespace orv::pack {
 struct LoadedManifest {
   ProjectSettings project;
   std::vector<std::string> warnings;
+  // Whether the standard UI library (orv-ui.ovd) joins the project's
+  // runtime modules; the manifest opts out with "standardUiLibrary": false.
+  bool standardUiLibrary = true;
 };
 
 // Reads manifest text; the paths it names are taken relative to `baseFolder`.

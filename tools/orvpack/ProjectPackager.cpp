@@ -52,6 +52,19 @@ BuildResult buildProject(const BuildRequest& request) {
     return result;
   }
   result.warnings = std::move(loaded.warnings);
+  result.wantsStandardUiLibrary = loaded.standardUiLibrary;
+  if (loaded.standardUiLibrary && request.standardUiLibrary) {
+    Bytes library;
+    if (!file::readWholeFile(request.standardUiLibrary->u16string(), library)) {
+      result.error = "cannot read the standard UI library " + utf8FromPath(*request.standardUiLibrary);
+      return result;
+    }
+    EmbeddedFile module;
+    module.setPlainContents(library);
+    // First, so that it is always loaded first (its file is 0.ovd) and
+    // serves its classes; an author who serves them opts out of it.
+    loaded.project.runtimeModules.insert(loaded.project.runtimeModules.begin(), std::move(module));
+  }
 
   Bytes output;
   if (request.runtime && !readRuntime(*request.runtime, output, result.error)) return result;
@@ -84,16 +97,36 @@ bool readProjectFile(const fs::path& path, ProjectSettings& project, std::string
   return true;
 }
 
-std::optional<fs::path> findDefaultRuntime(const fs::path& toolFolder) {
-  std::vector<fs::path> candidates = {toolFolder / "orv.exe"};
-#ifdef ORV_BUILT_RUNTIME
-  candidates.push_back(fs::path(std::u8string(reinterpret_cast<const char8_t*>(ORV_BUILT_RUNTIME))));
-#endif
+namespace {
+
+std::optional<fs::path> firstExisting(const std::vector<fs::path>& candidates) {
   for (const fs::path& candidate : candidates) {
     std::error_code error;
     if (fs::is_regular_file(candidate, error)) return candidate;
   }
   return std::nullopt;
+}
+
+fs::path builtPath(const char* utf8) {
+  return fs::path(std::u8string(reinterpret_cast<const char8_t*>(utf8)));
+}
+
+}  // namespace
+
+std::optional<fs::path> findDefaultRuntime(const fs::path& toolFolder) {
+  std::vector<fs::path> candidates = {toolFolder / "orv.exe"};
+#ifdef ORV_BUILT_RUNTIME
+  candidates.push_back(builtPath(ORV_BUILT_RUNTIME));
+#endif
+  return firstExisting(candidates);
+}
+
+std::optional<fs::path> findDefaultUiLibrary(const fs::path& toolFolder) {
+  std::vector<fs::path> candidates = {toolFolder / "orv-ui.ovd"};
+#ifdef ORV_BUILT_UI_LIBRARY
+  candidates.push_back(builtPath(ORV_BUILT_UI_LIBRARY));
+#endif
+  return firstExisting(candidates);
 }
 
 }  // namespace orv::pack

@@ -14,12 +14,17 @@ struct BuildRequest {
   std::filesystem::path output;
   // Without a runtime the block is written alone: the fallback project file.
   std::optional<std::filesystem::path> runtime;
+  // The standard UI library, packed as the first runtime module unless the
+  // manifest opts out; without one nothing is added.
+  std::optional<std::filesystem::path> standardUiLibrary = std::nullopt;
 };
 
 struct BuildResult {
   bool ok = false;
   std::string error;  // "field: problem" for manifest faults
   std::vector<std::string> warnings;
+  // The manifest did not opt out of the standard UI library.
+  bool wantsStandardUiLibrary = false;
 };
 
 // Reads the manifest, serialises the project with the project library's
@@ -33,5 +38,9 @@ bool readProjectFile(const std::filesystem::path& path, ProjectSettings& project
 // The runtime that `build` uses when none is named: orv.exe in the given
 // folder (where orvpack itself lies), else the one this build tree made.
 std::optional<std::filesystem::path> findDefaultRuntime(const std::filesystem::path& toolFolder);
+
+// The standard UI library that `build` packs: orv-ui.ovd in the given folder,
+// else the one this build tree made.
+std::optional<std::filesystem::path> findDefaultUiLibrary(const std::filesystem::path& toolFolder);
 
 }  // namespace orv::pack

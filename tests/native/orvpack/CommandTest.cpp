@@ -45,7 +45,10 @@ class CommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
     folder.write("movie.swf", orv::testing::tinyMovie(64, 48));
+    // Opted out of the standard UI library, so that the output does not
+    // depend on whether the Windows tree has built it.
     folder.write("project.json", std::string_view(R"({"secureVariables": {"key": "hidden-value"},
+                                                      "standardUiLibrary": false,
                                                       "forms": [{"movie": "movie.swf"}]})"));
   }
   TempFolder folder;
@@ -97,6 +100,29 @@ TEST_F(CommandTest, FailuresExitNonZeroWithAMessageOnStandardError) {
   EXPECT_EQ(run(folder, orvpack, "").exitCode, 2);
   EXPECT_EQ(run(folder, orvpack, "build " + quoted(folder / "project.json")).exitCode, 2);
   EXPECT_EQ(run(folder, orvpack, "pack x").exitCode, 2);
+}
+
+TEST_F(CommandTest, PacksTheStandardUiLibraryUnlessTheManifestOptsOut) {
+  folder.write("orv-ui.ovd", std::string_view("MZ standard ui"));
+  folder.write("plain.json", std::string_view(R"({"forms": [{"movie": "movie.swf"}]})"));
+  folder.write("without.json",
+               std::string_view(R"({"standardUiLibrary": false, "forms": [{"movie": "movie.swf"}]})"));
+  const auto modulesOf = [&](const std::string& manifest, const std::string& extra) {
+    const Outcome built = run(folder, orvpack, "build " + quoted(folder / manifest) + extra +
+                                                   " --project-file -o " + quoted(folder / "App.dat"));
+    EXPECT_EQ(built.exitCode, 0) << built.err;
+    const Outcome shown = run(folder, orvpack, "inspect " + quoted(folder / "App.dat"));
+    return nlohmann::json::parse(shown.out)["runtimeModules"].size();
+  };
+  const std::string named = " --ui-library " + quoted(folder / "orv-ui.ovd");
+  EXPECT_EQ(modulesOf("plain.json", named), 1u);
+  EXPECT_EQ(modulesOf("without.json", named), 0u);
+
+  const Outcome missing = run(folder, orvpack, "build " + quoted(folder / "plain.json") +
+                                                   " --ui-library " + quoted(folder / "absent.ovd") +
+                                                   " --project-file -o " + quoted(folder / "App.dat"));
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_THAT(missing.err, HasSubstr("cannot read the standard UI library"));
 }
 
 TEST_F(CommandTest, WarnsAboutAProjectWithoutForms) {

@@ -155,10 +155,13 @@ TEST(AppStart, BorderlessMainFormWithoutTaskbarButtonBecomesAToolWindow) {
     RuntimeProcess run(project.packed(), project.folder());
     HWND form = run.waitForWindow(L"ORVVORN3WINDOW");
     ASSERT_NE(form, nullptr);
-    // The form is shown while it is made; the taskbar step follows, before
-    // the message loop waits for input.
-    WaitForInputIdle(run.process.hProcess, kPatience);
-    EXPECT_EQ((GetWindowLongPtrW(form, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) != 0, !inTaskbar);
+    const auto isToolWindow = [form] {
+      return (GetWindowLongPtrW(form, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) != 0;
+    };
+    // The window appears while its form is made; the style changes once
+    // every form is there.
+    for (int wait = 0; wait < 100 && isToolWindow() != !inTaskbar; ++wait) Sleep(20);
+    EXPECT_EQ(isToolWindow(), !inTaskbar);
     PostMessageW(form, WM_CLOSE, 0, 0);
     EXPECT_EQ(run.exitCode(), 0);
   }

@@ -19,6 +19,7 @@ TestApplication::TestApplication() {
            std::u16string(text::fromWide(std::to_wstring(GetCurrentProcessId()).c_str())) + u"_" +
            std::u16string(text::fromWide(std::to_wstring(++serial).c_str()));
   CreateDirectoryW(text::wide(folder), nullptr);
+  applicationMenus.create();
 }
 
 TestApplication::~TestApplication() {

@@ -8,6 +8,8 @@
 
 #include "RecordingPlayerHost.h"
 #include "bridge/ModuleRegistry.h"
+#include "forms/ApplicationMenus.h"
+#include "forms/ApplicationTray.h"
 #include "forms/Form.h"
 #include "forms/FormApplication.h"
 #include "project/FormDefinition.h"
@@ -31,6 +33,8 @@ class TestApplication final : public FormApplication {
   std::int32_t counter = 0;
   std::vector<std::int32_t> minimizedIds;
   std::u16string modal;
+  ApplicationMenus applicationMenus;
+  ApplicationTray* trayIcon = nullptr;
 
   // Constructs a form with the next id, lists and registers it and creates
   // it; null when creation failed (the form stays listed, as at start-up).
@@ -55,6 +59,13 @@ class TestApplication final : public FormApplication {
   std::unique_ptr<Form> takeBackForm(Form& form) override;
   void minimizeForm(std::int32_t formId) override { minimizedIds.push_back(formId); }
   std::u16string& modalResult() override { return modal; }
+  ApplicationMenus& menus() override { return applicationMenus; }
+  ApplicationTray* tray() override { return trayIcon; }
+  bool showSplash() override {
+    ++splashesShown;
+    return true;
+  }
+  int splashesShown = 0;
 };
 
 // A definition of a plain visible form with a movie of the given version.
