@@ -68,7 +68,9 @@ std::wstring captionOf(HWND window) {
 
 TEST(ProjectKinds, EmbeddedLibrariesAreWrittenToTheFolderAndAnswerTheMovie) {
   TraceFile trace;
-  Project project(R"(, "runtimeModules": ["alpha.ovd", "beta.ovd", "zip.ovd"])", "",
+  // Without the standard UI library, so that these three are 0, 1 and 2.
+  Project project(R"(, "standardUiLibrary": false, "runtimeModules": ["alpha.ovd", "beta.ovd", "zip.ovd"])",
+                  "",
                   testMovie("Libraries"));
   for (const char* name : {"alpha", "beta", "zip_first"}) {
     const std::string target = std::string(name) == "zip_first" ? "zip" : name;
