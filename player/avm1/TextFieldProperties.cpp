@@ -105,6 +105,10 @@ void installTextFieldProperties(Vm& vm, Object* textProto) {
     ClipHost* field = textFieldOf(self);
     return field ? Value(static_cast<double>(field->text().size())) : Value();
   });
+  defineMethod(vm, textProto, u"removeTextField", [](Vm&, Object* self, std::vector<Value>&) {
+    if (ClipHost* field = textFieldOf(self)) field->removeClip();
+    return Value();
+  });
 }
 
 }  // namespace avm1
