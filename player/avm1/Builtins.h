@@ -48,6 +48,8 @@ void installDateClass(Vm& vm);
 void installErrorClass(Vm& vm);
 void installGlobalFunctions(Vm& vm);
 void installMovieClipClass(Vm& vm);
+// The TextField prototype's properties beyond text.
+void installTextFieldProperties(Vm& vm, Object* textProto);
 void installExternalInterface(Vm& vm);
 void installSystemObjects(Vm& vm);
 void installXmlNodeClass(Vm& vm);

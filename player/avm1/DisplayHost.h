@@ -4,6 +4,7 @@
 // DisplayHost for the stage; the engine implements MovieClip, Button and
 // TextField scripting against these and never sees the display list itself.
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -127,6 +128,20 @@ class ClipHost {
   // Text fields.
   virtual std::u16string text() const { return {}; }
   virtual void setText(std::u16string_view) {}
+  // The other text-field properties by name (background, borderColor, type,
+  // ...). The engine normalises values before storing them and supplies the
+  // defaults; nullopt means the field has never been given one.
+  virtual std::optional<Value> textFieldProperty(std::u16string_view name) const {
+    auto it = textFieldProperties_.find(std::u16string(name));
+    if (it == textFieldProperties_.end()) return std::nullopt;
+    return it->second;
+  }
+  virtual void setTextFieldProperty(std::u16string_view name, const Value& value) {
+    textFieldProperties_[std::u16string(name)] = value;
+  }
+
+ private:
+  std::map<std::u16string, Value> textFieldProperties_;
 };
 
 class DisplayHost {

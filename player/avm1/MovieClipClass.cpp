@@ -208,6 +208,7 @@ void installMovieClipClass(Vm& vm) {
   p.setter = setText;
   p.flags = propflags::DontEnum;
   textProto->properties().add(u"text", p);
+  installTextFieldProperties(vm, textProto);
 }
 
 const char16_t* clipPropertyName(ClipProperty property) {

@@ -1,0 +1,114 @@
+// The TextField properties a script reads and writes by name besides text:
+// each one has a default a fresh field reports and a rule for turning an
+// assigned value into what is stored.
+#include <cstdint>
+
+#include "player/avm1/Builtins.h"
+#include "player/avm1/PropertyMap.h"
+#include "player/avm1/Vm.h"
+
+namespace avm1 {
+
+namespace {
+
+ClipHost* textFieldOf(Object* self) {
+  if (!self || self->kind() != ObjectKind::DisplayObject || !self->clip) return nullptr;
+  return self->clip->type() == ClipType::TextField ? self->clip : nullptr;
+}
+
+// How an assigned value is kept.
+enum class Kind : std::uint8_t { Boolean, Color, FieldType, AutoSize, MaxChars, NullableString };
+
+struct TextFieldProperty {
+  const char16_t* name;
+  Kind kind;
+  Value fallback;
+};
+
+const std::vector<TextFieldProperty>& textFieldProperties() {
+  static const std::vector<TextFieldProperty> table = {
+      {u"background", Kind::Boolean, Value(false)},
+      {u"backgroundColor", Kind::Color, Value(0xFFFFFF)},
+      {u"border", Kind::Boolean, Value(false)},
+      {u"borderColor", Kind::Color, Value(0)},
+      {u"textColor", Kind::Color, Value(0)},
+      {u"type", Kind::FieldType, Value(u"dynamic")},
+      {u"autoSize", Kind::AutoSize, Value(u"none")},
+      {u"wordWrap", Kind::Boolean, Value(false)},
+      {u"multiline", Kind::Boolean, Value(false)},
+      {u"selectable", Kind::Boolean, Value(true)},
+      {u"embedFonts", Kind::Boolean, Value(false)},
+      {u"html", Kind::Boolean, Value(false)},
+      {u"password", Kind::Boolean, Value(false)},
+      {u"condenseWhite", Kind::Boolean, Value(false)},
+      {u"mouseWheelEnabled", Kind::Boolean, Value(true)},
+      {u"maxChars", Kind::MaxChars, Value::null()},
+      {u"restrict", Kind::NullableString, Value::null()},
+      {u"variable", Kind::NullableString, Value::null()},
+  };
+  return table;
+}
+
+// The stored form of an assignment; nullopt leaves the property as it was.
+std::optional<Value> normalise(Vm& vm, Kind kind, const Value& value, const Value& current) {
+  switch (kind) {
+    case Kind::Boolean: return Value(vm.toBoolean(value));
+    case Kind::Color:
+      return Value(static_cast<double>(static_cast<std::uint32_t>(vm.toInt32(value)) & 0xFFFFFF));
+    case Kind::FieldType: {
+      std::u16string folded = foldCase(vm.toString(value));
+      if (folded == u"input" || folded == u"dynamic") return Value(folded);
+      return std::nullopt;
+    }
+    case Kind::AutoSize: {
+      // true means "left", false "none"; other names than the four change nothing.
+      if (value.isBoolean()) return Value(value.asBoolean() ? u"left" : u"none");
+      std::u16string folded = foldCase(vm.toString(value));
+      if (folded == u"left" || folded == u"right" || folded == u"center") return Value(folded);
+      return Value(u"none");
+    }
+    case Kind::MaxChars: {
+      std::int32_t n = vm.toInt32(value);
+      return n > 0 ? Value(n) : Value::null();
+    }
+    case Kind::NullableString:
+      if (value.isNullish()) return Value::null();
+      return Value(vm.toString(value));
+  }
+  return current;
+}
+
+}  // namespace
+
+void installTextFieldProperties(Vm& vm, Object* textProto) {
+  for (const TextFieldProperty& property : textFieldProperties()) {
+    std::u16string name = property.name;
+    Value fallback = property.fallback;
+    Kind kind = property.kind;
+    defineAccessor(
+        vm, textProto, name,
+        [name, fallback](Vm&, Object* self, std::vector<Value>&) {
+          ClipHost* field = textFieldOf(self);
+          if (!field) return Value();
+          return field->textFieldProperty(name).value_or(fallback);
+        },
+        [name, fallback, kind](Vm& vm, Object* self, std::vector<Value>& args) {
+          if (ClipHost* field = textFieldOf(self)) {
+            Value current = field->textFieldProperty(name).value_or(fallback);
+            if (auto stored = normalise(vm, kind, arg(args, 0), current))
+              field->setTextFieldProperty(name, *stored);
+          }
+          return Value();
+        });
+  }
+  defineAccessor(vm, textProto, u"length", [](Vm&, Object* self, std::vector<Value>&) {
+    ClipHost* field = textFieldOf(self);
+    return field ? Value(static_cast<double>(field->text().size())) : Value();
+  });
+  defineMethod(vm, textProto, u"removeTextField", [](Vm&, Object* self, std::vector<Value>&) {
+    if (ClipHost* field = textFieldOf(self)) field->removeClip();
+    return Value();
+  });
+}
+
+}  // namespace avm1
