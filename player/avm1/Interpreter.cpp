@@ -710,7 +710,11 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
           skip = length >= 1 ? bytes[payload] : 0;
         }
         ClipHost* c = targetClip();
-        bool loaded = !c || c->framesLoaded() >= frame || c->framesLoaded() >= c->totalFrames();
+        // A fully loaded clip counts every frame as loaded, up to the 16000
+        // frames a movie may have.
+        constexpr int kLastLoadableFrame = 16001;
+        bool loaded = !c || c->framesLoaded() >= frame ||
+                      (c->framesLoaded() >= c->totalFrames() && frame <= kLastLoadableFrame);
         if (!loaded) {
           // Skip the next `skip` actions.
           for (int i = 0; i < skip && next < end; ++i) {

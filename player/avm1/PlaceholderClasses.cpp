@@ -8,12 +8,13 @@ namespace avm1 {
 
 namespace {
 
-Function* placeholderClass(Vm& vm, Object* holder, std::u16string_view name) {
+Function* placeholderClass(Vm& vm, Object* holder, std::u16string_view name,
+                           std::uint16_t flags = propflags::DontEnum) {
   Value existing = vm.get(holder, name);
   if (existing.isObject()) return nullptr;
   Function* ctor = vm.newClass(
       name, [](Vm&, Object*, std::vector<Value>&) { return Value(); }, nullptr, vm.newObject());
-  vm.define(holder, name, Value(ctor), propflags::DontEnum);
+  vm.define(holder, name, Value(ctor), flags);
   return ctor;
 }
 
@@ -33,7 +34,8 @@ void installPlaceholderClasses(Vm& vm) {
       vm.define(system, u"security", Value(vm.newObject()), propflags::DontEnum);
   }
   if (Object* textField = vm.get(global, u"TextField").asObject())
-    placeholderClass(vm, textField, u"StyleSheet");
+    // Style sheets arrived with SWF 7; older movies do not see the class.
+    placeholderClass(vm, textField, u"StyleSheet", propflags::DontEnum | propflags::Version7);
   placeholderClass(vm, packageObject(vm, u"display"), u"BitmapData");
   for (const char16_t* name :
        {u"BitmapFilter", u"BevelFilter", u"BlurFilter", u"ColorMatrixFilter", u"ConvolutionFilter",
