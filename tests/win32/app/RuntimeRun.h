@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "player/swf/Writer.h"
 #include "tests/native/orvpack/PackFixtures.h"
@@ -165,12 +166,52 @@ class Project {
 
  private:
   fs::path build(const fs::path& output, std::optional<fs::path> runtime) {
-    const pack::BuildResult result =
-        pack::buildProject({folder_ / "project.json", output, std::move(runtime)});
+    pack::BuildRequest request{folder_ / "project.json", output, std::move(runtime)};
+#ifdef ORV_TEST_UI_LIBRARY
+    // The standard UI library goes in as the packager adds it by default.
+    request.standardUiLibrary = fs::path(ORV_TEST_UI_LIBRARY);
+#endif
+    const pack::BuildResult result = pack::buildProject(request);
     EXPECT_TRUE(result.ok) << result.error;
     return output;
   }
 
+  TempFolder folder_;
+};
+
+#ifdef ORV_APP_TEST_MOVIES
+// A movie of this folder's movies/, compiled by the build.
+inline Bytes testMovie(const char* name) {
+  return testing::readBytes(fs::path(ORV_APP_TEST_MOVIES) / (std::string(name) + ".swf"));
+}
+
+#endif
+
+// The trace file of one run, set for the runs started while it lives.
+class TraceFile {
+ public:
+  TraceFile() { SetEnvironmentVariableW(L"ORV_TRACE_FILE", path().c_str()); }
+  ~TraceFile() { SetEnvironmentVariableW(L"ORV_TRACE_FILE", nullptr); }
+  fs::path path() const { return folder_ / "trace.log"; }
+
+  std::string text() const {
+    return fs::exists(path()) ? testing::asText(testing::readBytes(path())) : std::string();
+  }
+  // Waits until the trace holds every piece; the trace as it stands then.
+  std::string waitFor(const std::vector<std::string>& pieces) const {
+    const ULONGLONG end = GetTickCount64() + kPatience;
+    std::string traced;
+    while (GetTickCount64() < end) {
+      traced = text();
+      bool all = true;
+      for (const std::string& piece : pieces) all = all && traced.find(piece) != std::string::npos;
+      if (all) break;
+      Sleep(100);
+    }
+    return traced;
+  }
+
+ private:
   TempFolder folder_;
 };
 

@@ -1,0 +1,100 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/win32/app/RuntimeRun.h"
+
+// A compiled movie builds its main menu through the standard UI library of a
+// packed project; the test chooses the item on the real window in each event
+// mode and reads back what the movie traced. The runtime's menus live in
+// another process, so the item is reached by its command id (the form's
+// counter numbers items from 0 in the order they were added) or by the keys
+// a user presses.
+namespace orv {
+namespace {
+
+using namespace runtime_test;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+constexpr WPARAM kOpenFileId = 1;  // "New" is item 0
+
+// The part of the trace from `from` up to `to` (or the end).
+std::string between(const std::string& traced, const std::string& from, const std::string& to) {
+  const std::size_t start = traced.find(from);
+  if (start == std::string::npos) return std::string();
+  const std::size_t end = traced.find(to, start);
+  return traced.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+// Opens the menu bar with the keyboard and picks the second entry of its
+// first menu: F10 selects "File", Down opens it on "New", Down, Enter.
+void chooseOpenFileByKeys(HWND form) {
+  PostMessageW(form, WM_SYSCOMMAND, SC_KEYMENU, 0);
+  PostMessageW(form, WM_KEYDOWN, VK_DOWN, 0);
+  PostMessageW(form, WM_KEYDOWN, VK_DOWN, 0);
+  PostMessageW(form, WM_KEYDOWN, VK_RETURN, 0);
+}
+
+TEST(MovieMenus, AMainMenuClickReachesTheMovieInEachMode) {
+  TraceFile trace;
+  Project project("", "", testMovie("MenuClicks"));
+  RuntimeProcess run(project.packed(), project.folder());
+  ASSERT_TRUE(run.started);
+  HWND form = run.waitForWindow(L"ORVVORN3WINDOW");
+  ASSERT_NE(form, nullptr);
+
+  struct Mode {
+    const char* name;
+    bool byKeys;
+  };
+  const Mode modes[] = {{"normal", false}, {"function", false}, {"variable", true}, {"frame", true}};
+  for (const Mode& mode : modes) {
+    const std::string ready = std::string("ready ") + mode.name;
+    ASSERT_THAT(trace.waitFor({ready}), HasSubstr(ready)) << trace.text();
+    if (mode.byKeys) {
+      chooseOpenFileByKeys(form);
+    } else {
+      PostMessageW(form, WM_COMMAND, kOpenFileId, 0);
+    }
+  }
+  const std::string traced = trace.waitFor({"done\n"});
+  EXPECT_EQ(run.exitCode(), 0) << traced;
+
+  // Every mode raises the event first; the mode then adds its own action.
+  const std::string event = "event MenuClick_Open_File___ from Menu.Main status true\n";
+  const std::string handler = "handler onMenuClick_Open_File___ true\n";
+  const std::string variable = "variable menu_Open_File___ true\n";
+  const std::string frame = "frame Open_File___\n";
+
+  const std::string normal = between(traced, "ready normal", "ready function");
+  EXPECT_THAT(normal, HasSubstr(event));
+  for (const std::string& action : {handler, variable, frame}) {
+    EXPECT_THAT(normal, Not(HasSubstr(action)));
+  }
+  struct Expected {
+    const char* from;
+    const char* to;
+    std::string action;
+  };
+  const Expected actions[] = {{"ready function", "ready variable", handler},
+                              {"ready variable", "ready frame", variable},
+                              {"ready frame", "done", frame}};
+  for (const Expected& expected : actions) {
+    SCOPED_TRACE(expected.from);
+    const std::string part = between(traced, expected.from, expected.to);
+    const std::size_t eventAt = part.find(event);
+    const std::size_t actionAt = part.find(expected.action);
+    ASSERT_NE(eventAt, std::string::npos) << part;
+    ASSERT_NE(actionAt, std::string::npos) << part;
+    EXPECT_LT(eventAt, actionAt);
+    // Exactly one click per mode.
+    EXPECT_EQ(part.find(event, eventAt + 1), std::string::npos) << part;
+  }
+}
+
+}  // namespace
+}  // namespace orv
