@@ -61,12 +61,23 @@ using Body = std::function<Text(FormBase& form, const ArgList& arguments)>;
 
 // A method that needs `arity` arguments and a calling form; with fewer it
 // does nothing and answers the empty text.
+// With `instanceIdFirst`, a call that brings more arguments than the method
+// reads came from an object of the class rather than the class itself
+// (orv.Forms.thisForm.x = 40), and the movie put the object's id, the form's
+// name, in front: the method reads the arguments after it.
 class Method final : public ModuleMethod {
  public:
-  Method(Text name, std::size_t arity, Body body)
-      : name_(std::move(name)), arity_(arity), body_(std::move(body)) {}
+  Method(Text name, std::size_t arity, Body body, bool instanceIdFirst)
+      : name_(std::move(name)),
+        arity_(arity),
+        body_(std::move(body)),
+        instanceIdFirst_(instanceIdFirst) {}
   const char16_t* invoke(FormBase* form, ArgList* arguments) override {
     if (!form || !arguments || arguments->size() < arity_) return answerNothing();
+    if (instanceIdFirst_ && arguments->size() > arity_) {
+      const ArgList own(arguments->end() - static_cast<std::ptrdiff_t>(arity_), arguments->end());
+      return answer(body_(*form, own));
+    }
     return answer(body_(*form, *arguments));
   }
   Text name() const override { return name_; }
@@ -75,6 +86,7 @@ class Method final : public ModuleMethod {
   Text name_;
   std::size_t arity_;
   Body body_;
+  bool instanceIdFirst_;
 };
 
 struct MethodSpec {
@@ -83,14 +95,20 @@ struct MethodSpec {
   Body body;
 };
 
+// Whether the movie can make objects of the class, whose calls carry the
+// object's id first.
+enum class Objects { kNone, kIdFirst };
+
 class UiModule final : public RuntimeModule {
  public:
-  UiModule(const char16_t* className, std::initializer_list<MethodSpec> methods)
-      : RuntimeModule(u"orv", u"1.0.0", className), specs_(methods) {}
+  UiModule(const char16_t* className, std::initializer_list<MethodSpec> methods,
+           Objects objects = Objects::kNone)
+      : RuntimeModule(u"orv", u"1.0.0", className), specs_(methods), objects_(objects) {}
   bool initialise() override {
     releaseMethods();
     for (const MethodSpec& spec : specs_) {
-      addMethod(std::make_unique<Method>(spec.name, spec.arity, spec.body));
+      addMethod(std::make_unique<Method>(spec.name, spec.arity, spec.body,
+                                         objects_ == Objects::kIdFirst));
     }
     return true;
   }
@@ -98,6 +116,7 @@ class UiModule final : public RuntimeModule {
 
  private:
   std::vector<MethodSpec> specs_;
+  Objects objects_;
 };
 
 // ---- Shorthands for bodies that only call the form ----
@@ -309,7 +328,8 @@ std::unique_ptr<RuntimeModule> forms() {
            [](FormBase& f, const ArgList& a) { return boolean(f.setVariableChecked(a[0], a[1])); }},
           {u"getVariable", 1,
            [](FormBase& f, const ArgList& a) { return quoted(f.getVariable(a[0])); }},
-      });
+      },
+      Objects::kIdFirst);
 }
 
 }  // namespace

@@ -287,6 +287,8 @@ TEST_F(SlotWalk, EverySlotActsOnTheRealWindow) {
          forms(u"show");
          forms(u"maximize");
          EXPECT_TRUE(IsZoomed(window()));
+         // A window minimised from here would be restored to maximised.
+         ShowWindow(window(), SW_RESTORE);
        }},
       {"minimize", "orv.Forms.minimize",
        [&] {
@@ -319,7 +321,7 @@ TEST_F(SlotWalk, EverySlotActsOnTheRealWindow) {
          const RECT end = windowRect(window());
          EXPECT_EQ(end.left, start.left);
          EXPECT_EQ(end.top, start.top);
-         EXPECT_GE(app.handlerArguments("onFormMove").size(), 6u) << "it moved to and fro";
+         EXPECT_GE(app.handlerArguments("onFormReposition").size(), 6u) << "it moved to and fro";
        }},
       {"show", "orv.Forms.show",
        [&] {
@@ -496,7 +498,7 @@ TEST_F(SlotWalk, EverySlotActsOnTheRealWindow) {
          forms(u"setstyle", {u"sizeabletool"});
          EXPECT_TRUE(exStyle() & WS_EX_TOOLWINDOW);
          EXPECT_TRUE(style() & WS_THICKFRAME);
-         forms(u"setstyle", {u"sizeable"});
+         forms(u"setstyle", {u"sizeablestandard"});
          EXPECT_FALSE(exStyle() & WS_EX_TOOLWINDOW);
        }},
       {"setDragMode", "orv.Forms.setDragMode(ignore, drag, send)",
@@ -767,7 +769,9 @@ TEST_F(SlotWalk, EverySlotActsOnTheRealWindow) {
       {"removeContextMenuItem", "orv.Menu.Context.removeItem(Print)",
        [&] {
          contextMenu(u"removeItem", {u"Print"});
-         EXPECT_EQ(contextEntries(), (std::vector<std::string>{"About"}));
+         // Only a separator before the first item is left out; one at the
+         // end stays.
+         EXPECT_EQ(contextEntries(), (std::vector<std::string>{"About", "---"}));
        }},
       {"setContextMenuMode", "orv.Menu.Context.menuType = frame",
        [&] {
