@@ -7,9 +7,9 @@
 
 #include "tests/win32/app/RuntimeRun.h"
 
-// A compiled movie builds its main menu through the standard UI library of a
-// packed project; the test chooses the item on the real window in each event
-// mode and reads back what the movie traced. The runtime's menus live in
+// A compiled movie builds its menus through the standard UI library of a
+// packed project; the test chooses the items on the real window, the main
+// menu's in each event mode, and reads back what the movie traced. The runtime's menus live in
 // another process, so the item is reached by its command id (the form's
 // counter numbers items from 0 in the order they were added) or by the keys
 // a user presses.
@@ -39,7 +39,25 @@ void chooseOpenFileByKeys(HWND form) {
   PostMessageW(form, WM_KEYDOWN, VK_RETURN, 0);
 }
 
-TEST(MovieMenus, AMainMenuClickReachesTheMovieInEachMode) {
+// A right click on the player opens the context menu; the tray icon's
+// notification opens the tray menu. Either is tracked on the main form,
+// where Down, Enter picks the first entry.
+void chooseFirstContextEntry(HWND form) {
+  HWND player = GetWindow(form, GW_CHILD);
+  PostMessageW(player, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(20, 20));
+  PostMessageW(player, WM_RBUTTONUP, 0, MAKELPARAM(20, 20));
+  PostMessageW(form, WM_KEYDOWN, VK_DOWN, 0);
+  PostMessageW(form, WM_KEYDOWN, VK_RETURN, 0);
+}
+
+void chooseFirstTrayEntry(HWND form) {
+  constexpr UINT kTrayNotification = WM_USER + 1;
+  PostMessageW(form, kTrayNotification, 1, WM_RBUTTONDOWN);
+  PostMessageW(form, WM_KEYDOWN, VK_DOWN, 0);
+  PostMessageW(form, WM_KEYDOWN, VK_RETURN, 0);
+}
+
+TEST(MovieMenus, ClicksOfEachMenuReachTheMovieInEachMode) {
   TraceFile trace;
   Project project("", "", testMovie("MenuClicks"));
   RuntimeProcess run(project.packed(), project.folder());
@@ -47,19 +65,23 @@ TEST(MovieMenus, AMainMenuClickReachesTheMovieInEachMode) {
   HWND form = run.waitForWindow(L"ORVVORN3WINDOW");
   ASSERT_NE(form, nullptr);
 
-  struct Mode {
+  // Each step: the movie's "ready" line, then how the test clicks.
+  struct Step {
     const char* name;
-    bool byKeys;
+    void (*click)(HWND form);
   };
-  const Mode modes[] = {{"normal", false}, {"function", false}, {"variable", true}, {"frame", true}};
-  for (const Mode& mode : modes) {
-    const std::string ready = std::string("ready ") + mode.name;
+  const Step steps[] = {
+      {"normal", [](HWND form) { PostMessageW(form, WM_COMMAND, kOpenFileId, 0); }},
+      {"function", [](HWND form) { PostMessageW(form, WM_COMMAND, kOpenFileId, 0); }},
+      {"variable", chooseOpenFileByKeys},
+      {"frame", chooseOpenFileByKeys},
+      {"context", chooseFirstContextEntry},
+      {"tray", chooseFirstTrayEntry},
+  };
+  for (const Step& step : steps) {
+    const std::string ready = std::string("ready ") + step.name;
     ASSERT_THAT(trace.waitFor({ready}), HasSubstr(ready)) << trace.text();
-    if (mode.byKeys) {
-      chooseOpenFileByKeys(form);
-    } else {
-      PostMessageW(form, WM_COMMAND, kOpenFileId, 0);
-    }
+    step.click(form);
   }
   const std::string traced = trace.waitFor({"done\n"});
   EXPECT_EQ(run.exitCode(), 0) << traced;
@@ -70,6 +92,7 @@ TEST(MovieMenus, AMainMenuClickReachesTheMovieInEachMode) {
   const std::string variable = "variable menu_Open_File___ true\n";
   const std::string frame = "frame Open_File___\n";
 
+  // The clicks on the main menu, "&Open File..." in each mode.
   const std::string normal = between(traced, "ready normal", "ready function");
   EXPECT_THAT(normal, HasSubstr(event));
   for (const std::string& action : {handler, variable, frame}) {
@@ -79,20 +102,29 @@ TEST(MovieMenus, AMainMenuClickReachesTheMovieInEachMode) {
     const char* from;
     const char* to;
     std::string action;
+    std::string event;
   };
-  const Expected actions[] = {{"ready function", "ready variable", handler},
-                              {"ready variable", "ready frame", variable},
-                              {"ready frame", "done", frame}};
+  // The application menus: the context menu in the mode "variable", the
+  // tray menu in the mode "function".
+  const std::string contextEvent = "event ContextMenuClick_Zoom_In from Menu.Context status true\n";
+  const std::string trayEvent = "event TrayMenuClick_Quit from Menu.Tray status true\n";
+  const Expected actions[] = {
+      {"ready function", "ready variable", handler, event},
+      {"ready variable", "ready frame", variable, event},
+      {"ready frame", "ready context", frame, event},
+      {"ready context", "ready tray", "variable menu_Zoom_In true\n", contextEvent},
+      {"ready tray", "done", "handler onTrayMenuClick_Quit true\n", trayEvent},
+  };
   for (const Expected& expected : actions) {
     SCOPED_TRACE(expected.from);
     const std::string part = between(traced, expected.from, expected.to);
-    const std::size_t eventAt = part.find(event);
+    const std::size_t eventAt = part.find(expected.event);
     const std::size_t actionAt = part.find(expected.action);
     ASSERT_NE(eventAt, std::string::npos) << part;
     ASSERT_NE(actionAt, std::string::npos) << part;
     EXPECT_LT(eventAt, actionAt);
     // Exactly one click per mode.
-    EXPECT_EQ(part.find(event, eventAt + 1), std::string::npos) << part;
+    EXPECT_EQ(part.find(expected.event, eventAt + 1), std::string::npos) << part;
   }
 }
 
