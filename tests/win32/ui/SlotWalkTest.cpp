@@ -9,13 +9,12 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <functional>
-#include <regex>
 #include <set>
-#include <sstream>
 
+#include "../forms/BitmapFiles.h"
 #include "MainFormTest.h"
+#include "tests/win32/support/DeclaredFormOperations.h"
 #include "TrayFixtures.h"
 #include "util/file/WholeFile.h"
 #include "util/text/Utf8.h"
@@ -25,41 +24,6 @@ namespace orv::test {
 namespace {
 
 constexpr UINT kStatusBarGetText = WM_USER + 13;  // SB_GETTEXTW
-
-// An all-white 24-bit bitmap file: the whole of it is the outline.
-Bytes whiteBitmap(int width, int height) {
-  const int rowBytes = (width * 3 + 3) & ~3;
-  Bytes bytes(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + rowBytes * height, 0xFF);
-  BITMAPFILEHEADER file = {};
-  file.bfType = 0x4D42;
-  file.bfSize = static_cast<DWORD>(bytes.size());
-  file.bfOffBits = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
-  BITMAPINFOHEADER info = {};
-  info.biSize = sizeof info;
-  info.biWidth = width;
-  info.biHeight = height;
-  info.biPlanes = 1;
-  info.biBitCount = 24;
-  std::memcpy(bytes.data(), &file, sizeof file);
-  std::memcpy(bytes.data() + sizeof file, &info, sizeof info);
-  return bytes;
-}
-
-// The slot names of FormBase, in declaration order.
-std::vector<std::string> declaredSlots() {
-  std::ifstream header(FORM_BASE_HEADER);
-  std::stringstream text;
-  text << header.rdbuf();
-  const std::string source = text.str();
-  const std::regex slot(R"(virtual\s+[^;(]*?\b(\w+)\s*\()");
-  std::vector<std::string> names;
-  for (auto match = std::sregex_iterator(source.begin(), source.end(), slot);
-       match != std::sregex_iterator(); ++match) {
-    const std::string name = (*match)[1];
-    if (name != "FormBase") names.push_back(name);  // not the destructor
-  }
-  return names;
-}
 
 struct Slot {
   const char* name;
@@ -88,11 +52,7 @@ class SlotWalk : public ::testing::Test {
 
   std::u16string call(const std::u16string& module, const std::u16string& method,
                       ArgList arguments = {}) {
-    const auto found = app.registryOfForms.modules().find(module);
-    if (found == app.registryOfForms.modules().end()) return u"(no module)";
-    ModuleMethod* target = found->second->findMethod(method);
-    if (!target) return u"(no method)";
-    return target->invoke(form_, &arguments);
+    return callModule(app.registryOfForms, *form_, module, method, std::move(arguments));
   }
   std::u16string forms(const std::u16string& method, ArgList arguments = {}) {
     return call(u"orv.Forms", method, std::move(arguments));
@@ -123,27 +83,9 @@ class SlotWalk : public ::testing::Test {
     return box;
   }
 
-  // The entries of a popup: caption, "*" when checked, "~" when grayed.
-  static std::vector<std::string> entries(HMENU popup) {
-    std::vector<std::string> shown;
-    for (int position = 0; position < GetMenuItemCount(popup); ++position) {
-      const UINT state = GetMenuState(popup, position, MF_BYPOSITION);
-      if (state & MF_SEPARATOR) {
-        shown.push_back("---");
-        continue;
-      }
-      wchar_t caption[64] = {};
-      GetMenuStringW(popup, position, caption, 63, MF_BYPOSITION);
-      std::string entry = narrow(text::fromWide(caption));
-      if (state & MF_CHECKED) entry += "*";
-      if (state & MF_GRAYED) entry += "~";
-      shown.push_back(entry);
-    }
-    return shown;
-  }
   std::vector<std::string> barMenu(int position) {
     SendMessageW(window(), WM_INITMENU, reinterpret_cast<WPARAM>(GetMenu(window())), 0);
-    return entries(GetSubMenu(GetMenu(window()), position));
+    return popupEntries(GetSubMenu(GetMenu(window()), position));
   }
   // The entries that an application popup shows once opened (and closed by
   // Escape again).
@@ -155,7 +97,7 @@ class SlotWalk : public ::testing::Test {
       form().showContextMenu(10, 10);
     }
     pumpFor(20);
-    return entries(menu.popup);
+    return popupEntries(menu.popup);
   }
   std::vector<std::string> trayEntries() { return opened(app.applicationMenus.tray, true); }
   std::vector<std::string> contextEntries() {
@@ -196,7 +138,7 @@ void CALLBACK answerModally(HWND, UINT, UINT_PTR timer, DWORD) {
 
 TEST_F(SlotWalk, EverySlotActsOnTheRealWindow) {
   const std::u16string shapePath = app.folder + u"\\shape.bmp";
-  ASSERT_TRUE(file::writeWholeFile(shapePath, whiteBitmap(40, 30)));
+  ASSERT_TRUE(file::writeWholeFile(shapePath, bitmapFile(40, 30, [](int, int) { return 0xFFFFFFu; })));
   const std::u16string iconPath = app.folder + u"\\tray.ico";
   ASSERT_TRUE(file::writeWholeFile(iconPath, oneByOneIcon()));
 
@@ -856,7 +798,7 @@ TEST_F(SlotWalk, EverySlotActsOnTheRealWindow) {
     walked.insert(slot.name);
   }
   const std::set<std::string> leftOut = {"noOpA", "noOpB", "noOpC"};
-  const std::vector<std::string> declared = declaredSlots();
+  const std::vector<std::string> declared = test_support::declaredFormOperations();
   EXPECT_EQ(declared.size(), 104u);
   for (const std::string& name : declared) {
     EXPECT_TRUE(walked.count(name) || leftOut.count(name)) << name << " is not walked";

@@ -16,11 +16,7 @@ class UiLibraryOnForms : public MainFormTest {
   }
   std::u16string call(const std::u16string& module, const std::u16string& method,
                       ArgList arguments = {}) {
-    const auto found = app.registryOfForms.modules().find(module);
-    if (found == app.registryOfForms.modules().end()) return u"(no module)";
-    ModuleMethod* target = found->second->findMethod(method);
-    if (!target) return u"(no method)";
-    return target->invoke(&main(), &arguments);
+    return callModule(app.registryOfForms, main(), module, method, std::move(arguments));
   }
 };
 
