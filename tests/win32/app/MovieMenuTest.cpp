@@ -81,6 +81,15 @@ TEST(MovieMenus, ClicksOfEachMenuReachTheMovieInEachMode) {
   for (const Step& step : steps) {
     const std::string ready = std::string("ready ") + step.name;
     ASSERT_THAT(trace.waitFor({ready}), HasSubstr(ready)) << trace.text();
+    if (&step == &steps[0]) {
+      // Before the first click the movie renamed and sized its form object.
+      wchar_t caption[32] = {};
+      GetWindowTextW(form, caption, 32);
+      EXPECT_EQ(std::wstring(caption), L"Menu test");
+      RECT frame = {};
+      GetWindowRect(form, &frame);
+      EXPECT_EQ(frame.right - frame.left, 321);
+    }
     step.click(form);
   }
   const std::string traced = trace.waitFor({"done\n"});
@@ -91,6 +100,8 @@ TEST(MovieMenus, ClicksOfEachMenuReachTheMovieInEachMode) {
   const std::string handler = "handler onMenuClick_Open_File___ true\n";
   const std::string variable = "variable menu_Open_File___ true\n";
   const std::string frame = "frame Open_File___\n";
+
+  EXPECT_THAT(traced, HasSubstr("form width 321\n"));
 
   // The clicks on the main menu, "&Open File..." in each mode.
   const std::string normal = between(traced, "ready normal", "ready function");

@@ -56,6 +56,10 @@ function traceVariable(name) {
 
 this.onEnterFrame = function() {
   if (step == -1) {
+    // The form object of this movie's own form, through the library.
+    orv.Forms.thisForm.title = "Menu test";
+    orv.Forms.thisForm.width = 321;
+    trace("form width " + orv.Forms.thisForm.width);
     orv.Menu.Main.addMenu("File");
     orv.Menu.Main.addItem("File", "New");
     orv.Menu.Main.addItem("File", "&Open File...");
