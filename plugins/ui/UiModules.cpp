@@ -1,6 +1,7 @@
 #include "UiModules.h"
 
 #include <orv/FormBase.h>
+#include <orv/ModuleHost.h>
 #include <orv/ModuleMethod.h>
 
 #include <functional>
@@ -61,22 +62,23 @@ using Body = std::function<Text(FormBase& form, const ArgList& arguments)>;
 
 // A method that needs `arity` arguments and a calling form; with fewer it
 // does nothing and answers the empty text.
-// With `instanceIdFirst`, a call that brings more arguments than the method
-// reads came from an object of the class rather than the class itself
-// (orv.Forms.thisForm.x = 40), and the movie put the object's id, the form's
-// name, in front: the method reads the arguments after it.
+// A method of a class whose objects stand for forms (`owner` set): a call
+// that brings more arguments than the method reads came from such an object
+// (orv.Forms.tools.x = 40) rather than the class, and the movie put the
+// object's id, the form's name, in front. The method then acts on that form
+// when it is open, else on the calling form, with the arguments after the
+// name.
 class Method final : public ModuleMethod {
  public:
-  Method(Text name, std::size_t arity, Body body, bool instanceIdFirst)
-      : name_(std::move(name)),
-        arity_(arity),
-        body_(std::move(body)),
-        instanceIdFirst_(instanceIdFirst) {}
+  Method(Text name, std::size_t arity, Body body, const RuntimeModule* owner)
+      : name_(std::move(name)), arity_(arity), body_(std::move(body)), owner_(owner) {}
   const char16_t* invoke(FormBase* form, ArgList* arguments) override {
     if (!form || !arguments || arguments->size() < arity_) return answerNothing();
-    if (instanceIdFirst_ && arguments->size() > arity_) {
+    if (owner_ && arguments->size() > arity_) {
       const ArgList own(arguments->end() - static_cast<std::ptrdiff_t>(arity_), arguments->end());
-      return answer(body_(*form, own));
+      FormBase* named = owner_->registry() ? owner_->registry()->formNamed(arguments->front())
+                                           : nullptr;
+      return answer(body_(named ? *named : *form, own));
     }
     return answer(body_(*form, *arguments));
   }
@@ -86,7 +88,7 @@ class Method final : public ModuleMethod {
   Text name_;
   std::size_t arity_;
   Body body_;
-  bool instanceIdFirst_;
+  const RuntimeModule* owner_;
 };
 
 struct MethodSpec {
@@ -95,9 +97,9 @@ struct MethodSpec {
   Body body;
 };
 
-// Whether the movie can make objects of the class, whose calls carry the
-// object's id first.
-enum class Objects { kNone, kIdFirst };
+// Whether the movie has objects of the class that stand for forms, whose
+// calls carry the form's name first.
+enum class Objects { kNone, kForms };
 
 class UiModule final : public RuntimeModule {
  public:
@@ -108,7 +110,7 @@ class UiModule final : public RuntimeModule {
     releaseMethods();
     for (const MethodSpec& spec : specs_) {
       addMethod(std::make_unique<Method>(spec.name, spec.arity, spec.body,
-                                         objects_ == Objects::kIdFirst));
+                                         objects_ == Objects::kForms ? this : nullptr));
     }
     return true;
   }
@@ -329,7 +331,7 @@ std::unique_ptr<RuntimeModule> forms() {
           {u"getVariable", 1,
            [](FormBase& f, const ArgList& a) { return quoted(f.getVariable(a[0])); }},
       },
-      Objects::kIdFirst);
+      Objects::kForms);
 }
 
 }  // namespace
