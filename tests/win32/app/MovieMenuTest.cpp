@@ -59,7 +59,7 @@ void chooseFirstTrayEntry(HWND form) {
 
 TEST(MovieMenus, ClicksOfEachMenuReachTheMovieInEachMode) {
   TraceFile trace;
-  Project project("", "", testMovie("MenuClicks"));
+  Project project("", "", testing::readBytes(fs::path(ORV_APP_TEST_MOVIES) / "MenuClicks.swf"));
   RuntimeProcess run(project.packed(), project.folder());
   ASSERT_TRUE(run.started);
   HWND form = run.waitForWindow(L"ORVVORN3WINDOW");

@@ -179,14 +179,6 @@ class Project {
   TempFolder folder_;
 };
 
-#ifdef ORV_APP_TEST_MOVIES
-// A movie of this folder's movies/, compiled by the build.
-inline Bytes testMovie(const char* name) {
-  return testing::readBytes(fs::path(ORV_APP_TEST_MOVIES) / (std::string(name) + ".swf"));
-}
-
-#endif
-
 // The trace file of one run, set for the runs started while it lives.
 class TraceFile {
  public:
