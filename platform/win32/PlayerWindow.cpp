@@ -66,12 +66,10 @@ HWND PlayerWindow::create(std::unique_ptr<MovieEngine> engine, DWORD exStyle, DW
   if (!engine || !registerClassOnce()) return nullptr;
   const bool transparent = (exStyle & WS_EX_LAYERED) != 0;
   if (transparent) {
-    // A layered popup owned by the form, placed over the parent's client
-    // area; layered child windows are not available everywhere.
-    POINT origin{x, y};
-    if (parent) ClientToScreen(parent, &origin);
-    x = origin.x;
-    y = origin.y;
+    // A layered popup owned by the form (layered child windows are not
+    // available everywhere). A popup's place is on the screen: the form
+    // gives its own frame's place, and the popup follows the frame from then
+    // on.
     style = (style & ~WS_CHILD) | WS_POPUP;
   } else {
     style |= WS_CHILD;
