@@ -45,25 +45,17 @@ function onDragDrop(files) {
 
 // The second form plays a movie packed as an embedded file: extracted to the
 // temporary folder, then opened by path. Each one gets a name of its own;
-// "Close it" closes the last one opened.
+// each closes itself with its own button (the form methods of orv.Forms act
+// on the form whose movie calls them).
 var secondMovie = orv.System.Paths.temp + "orv-hello-second.swf";
 var secondForms = 0;
-var openForm = "";
 function openSecondForm() {
   orv.Application.Library.extractToFile("second.swf", secondMovie);
   secondForms++;
   var name = "second" + secondForms;
   var opened = orv.Application.createForm(name, "tool", secondMovie, 60, 60, 240, 160);
-  if (opened) openForm = name;
   news.text = opened ? "The form " + name + " is open" : "The second form did not open";
   trace("hello: opened " + name + " " + opened);
-}
-function closeSecondForm() {
-  if (openForm == "") return;
-  orv.Forms[openForm].close();
-  news.text = "The form " + openForm + " is closed";
-  trace("hello: closed " + openForm);
-  openForm = "";
 }
 
 // Ends the program with exit code 3.
@@ -73,8 +65,7 @@ function exitWithThree() {
 }
 
 addButton(this, "openButton", 20, 20, 160, "Open a form", openSecondForm);
-addButton(this, "closeButton", 21, 145, 160, "Close it", closeSecondForm);
-addButton(this, "exitButton", 22, 270, 160, "Exit with 3", exitWithThree);
+addButton(this, "exitButton", 22, 145, 160, "Exit with 3", exitWithThree);
 
 // The menu bar, served by the standard UI library (orv-ui.ovd).
 orv.Menu.Main.addMenu("File");

@@ -100,10 +100,17 @@ LRESULT CALLBACK PlayerWindow::windowProcedure(HWND window, UINT message, WPARAM
   if (message == WM_NCDESTROY) {
     SetWindowLongPtrW(window, GWLP_USERDATA, 0);
     KillTimer(window, kFrameTimer);
-    delete player;
+    if (player->handling_ > 0) {
+      player->windowGone_ = true;
+    } else {
+      delete player;
+    }
     return DefWindowProcW(window, message, wParam, lParam);
   }
-  return player->handle(message, wParam, lParam);
+  ++player->handling_;
+  const LRESULT result = player->handle(message, wParam, lParam);
+  if (--player->handling_ == 0 && player->windowGone_) delete player;
+  return result;
 }
 
 LRESULT PlayerWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "player/swf/Writer.h"
 #include "tests/native/orvpack/PackFixtures.h"
@@ -171,6 +172,34 @@ class Project {
     return output;
   }
 
+  TempFolder folder_;
+};
+
+// The trace file of one run, set for the runs started while it lives.
+class TraceFile {
+ public:
+  TraceFile() { SetEnvironmentVariableW(L"ORV_TRACE_FILE", path().c_str()); }
+  ~TraceFile() { SetEnvironmentVariableW(L"ORV_TRACE_FILE", nullptr); }
+  fs::path path() const { return folder_ / "trace.log"; }
+
+  std::string text() const {
+    return fs::exists(path()) ? testing::asText(testing::readBytes(path())) : std::string();
+  }
+  // Waits until the trace holds every piece; the trace as it stands then.
+  std::string waitFor(const std::vector<std::string>& pieces) const {
+    const ULONGLONG end = GetTickCount64() + kPatience;
+    std::string traced;
+    while (GetTickCount64() < end) {
+      traced = text();
+      bool all = true;
+      for (const std::string& piece : pieces) all = all && traced.find(piece) != std::string::npos;
+      if (all) break;
+      Sleep(100);
+    }
+    return traced;
+  }
+
+ private:
   TempFolder folder_;
 };
 
