@@ -16,10 +16,6 @@ addLabel(this, "title", 10, 50, 44, 260, 22, "orv showcase", 0xFFFFFF);
 var status = addLabel(this, "status", 11, 50, 72, 260, 20, "", 0xDDE6FF);
 var notes = addLabel(this, "notes", 12, 50, 96, 260, 20, "", 0xDDE6FF);
 
-function onSplashClosed() {
-  trace("showcase: splash closed");
-}
-
 // The embedded files, written into the folder the program runs in.
 orv.Application.Library.extractAllToExecPath();
 notes.text = orv.Application.Library.extractToVar("showcase-notes.txt");

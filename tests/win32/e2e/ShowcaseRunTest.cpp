@@ -56,7 +56,7 @@ class ShowcaseRun : public ::testing::Test {
     main_ = waitForForm(*run_, L"orv showcase");
     ASSERT_NE(main_, nullptr);
     trace_.waitFor({"showcase: ready", "showcase plain: ready", "showcase alpha: ready",
-                    "showcase shaped: ready", "showcase: splash closed"});
+                    "showcase shaped: ready"});
     Backdrop::serveFor(500);  // the last frames drawn, the fade-in done
   }
   void TearDown() override {
@@ -78,18 +78,20 @@ class ShowcaseRun : public ::testing::Test {
 TEST_F(ShowcaseRun, EveryFormTypeOpensAndTheTrayIconComesUp) {
   const std::string traced = trace_.text();
   for (const char* line : {"showcase: ready", "showcase plain: ready", "showcase alpha: ready",
-                           "showcase shaped: ready", "showcase: splash closed",
+                           "showcase shaped: ready",
                            "showcase: tray icon up", "orv.Menu.Tray.showBalloon"}) {
     EXPECT_THAT(traced, HasSubstr(line));
   }
+  // The splash covered the main form's start and has gone.
+  EXPECT_TRUE(windowsOf(*run_, L"ORVVORN3SPLASHWINDOW").empty());
   for (const wchar_t* caption : {L"Plain form", L"Alpha form", L"Shaped form"}) {
     EXPECT_NE(waitForForm(*run_, caption), nullptr);
   }
   HWND alpha = waitForForm(*run_, L"Alpha form");
   BYTE opacity = 0;
-  DWORD flags = 0;
-  ASSERT_TRUE(GetLayeredWindowAttributes(alpha, nullptr, &opacity, &flags));
-  EXPECT_EQ(opacity, 190) << "faded in up to the form's alpha";
+  EXPECT_TRUE(serveUntil([&] {
+    return GetLayeredWindowAttributes(alpha, nullptr, &opacity, nullptr) && opacity == 190;
+  })) << "the fade-in stops at the form's alpha, not at " << int(opacity);
 }
 
 TEST_F(ShowcaseRun, EmbeddedFilesAreExtractedByteForByte) {
