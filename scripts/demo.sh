@@ -8,13 +8,23 @@
 #
 # With a DISPLAY the program opens on it; without one it runs on a private
 # Xvfb display. ORV_DEMO_SECONDS sets how long it runs before the screenshot
-# (default 5).
+# (default 5). `scripts/demo.sh showcase` (or `screensaver`) runs another
+# example the same way; its screenshot is of the whole screen, since those
+# open more than one window.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 jobs=${ORV_JOBS:-$(nproc)}
 seconds=${ORV_DEMO_SECONDS:-5}
+example=${1:-hello}
+if [ ! -f "examples/$example/project.json" ]; then
+  echo "demo: there is no example \"$example\" (see examples/)" >&2
+  exit 2
+fi
+# The program's name and the caption of its main form: the project's title.
+title=$(sed -n 's/^  "title": "\(.*\)",\{0,1\}$/\1/p' "examples/$example/project.json" | head -n1)
+name=${example^}
 out=$root/build/demo
 mkdir -p "$out"
 started=$(date +%s)
@@ -31,12 +41,12 @@ build() {
   cmake --build --preset "$preset" -j "$jobs" --target "$@" >"$out/build-$preset.log" 2>&1 ||
     { grep -E 'error|Error' "$out/build-$preset.log" | head -n 40 >&2; exit 1; }
 }
-build native orvpack as2c orv_example_hello
+build native orvpack as2c "orv_example_$example"
 build win32 orv orv_ui_library orv_keepalive
 
-app=$out/Hello.exe
-echo "== orvpack build build/native/examples/hello/project.json -o build/demo/Hello.exe" >&2
-build/native/tools/orvpack/orvpack build build/native/examples/hello/project.json -o "$app" \
+app=$out/$name.exe
+echo "== orvpack build build/native/examples/$example/project.json -o build/demo/$name.exe" >&2
+build/native/tools/orvpack/orvpack build "build/native/examples/$example/project.json" -o "$app" \
   --runtime build/win32/app/orv.exe --ui-library build/win32/plugins/orv-ui.ovd
 
 source scripts/lib/wine-session.sh
@@ -48,7 +58,7 @@ wine_session_start "$root/build/wine-prefix" "$root/build/win32/tests/win32/supp
 
 trace=$out/trace.log
 rm -f "$trace"
-echo "== wine build/demo/Hello.exe (display $DISPLAY)" >&2
+echo "== wine build/demo/$name.exe (display $DISPLAY)" >&2
 (cd "$out" && ORV_TRACE_FILE="$(winepath -w "$trace")" exec wine "$app") \
   >"$out/wine/run.log" 2>&1 </dev/null &
 run=$!
@@ -56,7 +66,7 @@ run=$!
 # The form's X window once it is up.
 window=
 for _ in $(seq 1 200); do
-  window=$(xdotool search --name '^Hello orv$' 2>/dev/null | head -n1 || true)
+  window=$(xdotool search --name "^$title\$" 2>/dev/null | head -n1 || true)
   [ -n "$window" ] && break
   kill -0 "$run" 2>/dev/null || break
   sleep 0.1
@@ -67,15 +77,15 @@ if [ -z "$window" ]; then
 fi
 sleep "$seconds"
 
-screenshot=$out/hello.png
-if [ -n "${ORV_USE_OWN_DISPLAY:-}" ]; then
+screenshot=$out/$example.png
+if [ "$example" = hello ]; then
   import -window "$window" "$screenshot"
 else
   import -window root "$screenshot"
 fi
 
 # Closing the window ends the program with exit code 0.
-wine taskkill /im Hello.exe >/dev/null 2>&1 || true
+wine taskkill /im "$name.exe" >/dev/null 2>&1 || true
 code=0
 for _ in $(seq 1 100); do
   kill -0 "$run" 2>/dev/null || break
@@ -89,6 +99,6 @@ fi
 wait "$run" || code=$?
 
 echo "== the program traced:" >&2
-grep -m 6 '^hello:' "$trace" >&2 || true
+grep -m 6 "^$example" "$trace" >&2 || true
 echo "== exit code $code, $(($(date +%s) - started)) s in all" >&2
 echo "$screenshot"
