@@ -26,28 +26,9 @@ inline fs::path packExample(const char* stagedFolder, const fs::path& folder) {
   return output;
 }
 
-struct WindowList {
-  DWORD processId;
-  const wchar_t* className;
-  std::vector<HWND> found;
-};
-
-inline BOOL CALLBACK collectWindow(HWND window, LPARAM context) {
-  auto* list = reinterpret_cast<WindowList*>(context);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(window, &owner);
-  wchar_t name[64] = {};
-  GetClassNameW(window, name, 64);
-  if (owner == list->processId && IsWindowVisible(window) && std::wstring(name) == list->className)
-    list->found.push_back(window);
-  return TRUE;
-}
-
-// Every visible top-level window of the process with this class.
+// Every visible top-level window of the run with this class.
 inline std::vector<HWND> windowsOf(const RuntimeProcess& run, const wchar_t* className) {
-  WindowList list{run.process.dwProcessId, className, {}};
-  EnumWindows(&collectWindow, reinterpret_cast<LPARAM>(&list));
-  return list.found;
+  return runtime_test::windowsOf(run.process.dwProcessId, className);
 }
 
 inline std::wstring captionOf(HWND window) {
