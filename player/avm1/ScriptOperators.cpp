@@ -23,22 +23,19 @@ Value scriptMultiply(Vm& vm, const Value& a, const Value& b) {
 }
 
 Value scriptLess(Vm& vm, const Value& a, const Value& b) {
-  Value pa = vm.toPrimitive(a, Vm::Hint::Number);
-  // Two objects where the first has no primitive value: the player answers
-  // false without asking the second for its valueOf.
+  // A plain object whose valueOf gives an object compares false with
+  // anything; when it is the first operand the second is not even asked for
+  // its value. Clips stay NaN, so comparisons with them are undefined.
   auto isPlainObject = [](const Value& v) {
     return v.isObject() && v.asObject()->kind() != ObjectKind::DisplayObject;
   };
-  if (isPlainObject(pa) && isPlainObject(b)) return Value(false);
+  Value pa = vm.toPrimitive(a, Vm::Hint::Number);
+  if (isPlainObject(pa)) return Value(false);
   Value pb = vm.toPrimitive(b, Vm::Hint::Number);
+  if (isPlainObject(pb)) return Value(false);
   if (pa.isString() && pb.isString()) return Value(pa.asString() < pb.asString());
   auto number = [&](const Value& p) {
-    if (!p.isObject()) return vm.toNumber(p);
-    // SWF 6 reads a plain object without a primitive value as 0; later
-    // versions, like every version for clips, as NaN.
-    return p.asObject()->kind() == ObjectKind::DisplayObject || vm.version() >= 7
-               ? std::numeric_limits<double>::quiet_NaN()
-               : 0.0;
+    return p.isObject() ? std::numeric_limits<double>::quiet_NaN() : vm.toNumber(p);
   };
   double x = number(pa);
   double y = number(pb);

@@ -108,13 +108,11 @@ Value Vm::toPrimitive(const Value& v, Hint hint) {
   Object* o = v.asObject();
   if (!o) return v;
   if (hint == Hint::Number) {
-    // Comparisons ask valueOf alone; an object it returns stays an object.
+    // Comparisons ask valueOf alone; an object it returns stays an object,
+    // and an object without the method (such as _global) has no value.
     Value fn = get(o, u"valueOf");
-    if (fn.asObject() && fn.asObject()->isFunction()) {
-      Value r = call(fn, o, {});
-      if (r.isPrimitive()) return r;
-    }
-    return v;
+    if (!fn.asObject() || !fn.asObject()->isFunction()) return Value();
+    return call(fn, o, {});
   }
   // A clip's primitive value is its target path.
   if (o->kind() == ObjectKind::DisplayObject) return Value(toString(v));
