@@ -1289,14 +1289,24 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
         Value bv = pop();
         std::int32_t a = vm_.toInt32(pop());
         std::int32_t b = vm_.toInt32(bv);
-        push(Value(static_cast<double>(a >> (b & 31))));
+        std::uint32_t shifted = a >> (b & 31);
+        // Up to SWF 8 the unsigned result is read back as a signed integer.
+        if (act_.version <= 8)
+          push(Value(static_cast<double>(static_cast<std::int32_t>(shifted))));
+        else
+          push(Value(static_cast<double>(shifted)));
         break;
       }
       case ActionCode::BitURShift: {
         Value bv = pop();
         std::uint32_t a = toUint32(vm_.toNumber(pop()));
         std::int32_t b = vm_.toInt32(bv);
-        push(Value(static_cast<double>(a >> (b & 31))));
+        std::uint32_t shifted = a >> (b & 31);
+        // Up to SWF 8 the unsigned result is read back as a signed integer.
+        if (act_.version <= 8)
+          push(Value(static_cast<double>(static_cast<std::int32_t>(shifted))));
+        else
+          push(Value(static_cast<double>(shifted)));
         break;
       }
       case ActionCode::StoreRegister: {

@@ -49,7 +49,9 @@ void installNumberAndBoolean(Vm& vm) {
   defineClass(
       vm, u"Boolean",
       [](Vm& vm, Object*, std::vector<Value>& args) -> Value {
-        return Value(!args.empty() && vm.toBoolean(args[0]));
+        // Called without an argument, Boolean() gives undefined, not false.
+        if (args.empty()) return Value();
+        return Value(vm.toBoolean(args[0]));
       },
       [](Vm& vm, Object*, std::vector<Value>& args) -> Value {
         return wrap(vm, Value(!args.empty() && vm.toBoolean(args[0])));

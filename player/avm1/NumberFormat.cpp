@@ -113,6 +113,13 @@ std::size_t scanDecimal(std::u16string_view text, std::size_t pos, bool allowExp
   return i;
 }
 
+// Hexadecimal and octal texts read as a signed 32-bit integer: digits past
+// 32 bits fall away, as in an integer that wraps around.
+double wrappedInteger(std::uint32_t bits, bool negative) {
+  if (negative) bits = 0u - bits;
+  return static_cast<double>(static_cast<std::int32_t>(bits));
+}
+
 double parseAscii(std::u16string_view text) {
   std::string ascii(text.begin(), text.end());
   return std::strtod(ascii.c_str(), nullptr);
@@ -141,7 +148,7 @@ double stringToNumber(std::u16string_view text, int swfVersion) {
   }
   if (swfVersion >= 6 && rest.size() > h + 1 && rest[h] == u'0' &&
       (rest[h + 1] == u'x' || rest[h + 1] == u'X')) {
-    double value = 0;
+    std::uint32_t bits = 0;
     std::size_t j = h + 2;
     // The player also takes a sign after the prefix ("0x-10").
     if (j < rest.size() && (rest[j] == u'-' || rest[j] == u'+')) {
@@ -152,20 +159,21 @@ double stringToNumber(std::u16string_view text, int swfVersion) {
     for (; j < rest.size(); ++j) {
       int d = digitValue(rest[j]);
       if (d >= 16) return invalid;
-      value = value * 16 + d;
+      bits = bits * 16 + static_cast<std::uint32_t>(d);
     }
-    return negative ? -value : value;
+    return wrappedInteger(bits, negative);
   }
 
-  // From SWF 6 a leading zero followed only by octal digits is octal.
-  if (swfVersion >= 6 && rest.size() > h + 1 && rest[h] == u'0') {
+  // From SWF 6 a leading zero followed only by octal digits is octal, but
+  // only right at the start: white space in front keeps the text decimal.
+  if (swfVersion >= 6 && i == 0 && rest.size() > h + 1 && rest[h] == u'0') {
     bool octal = true;
-    double value = 0;
+    std::uint32_t bits = 0;
     for (std::size_t j = h; j < rest.size() && octal; ++j) {
       if (rest[j] < u'0' || rest[j] > u'7') octal = false;
-      value = value * 8 + (rest[j] - u'0');
+      bits = bits * 8 + static_cast<std::uint32_t>(rest[j] - u'0');
     }
-    if (octal) return negative ? -value : value;
+    if (octal) return wrappedInteger(bits, negative);
   }
 
   std::size_t end = scanDecimal(rest, 0);
