@@ -182,11 +182,47 @@ double stringToNumber(std::u16string_view text, int swfVersion) {
 }
 
 double parseFloatPrefix(std::u16string_view text) {
+  // The player reads digit by digit rather than rounding the whole text
+  // once, so results can differ from the nearest double in the last bit.
   std::size_t i = 0;
   while (i < text.size() && isSpace(text[i])) ++i;
-  std::size_t end = scanDecimal(text, i);
-  if (end == i) return std::numeric_limits<double>::quiet_NaN();
-  return parseAscii(text.substr(i, end - i));
+  bool negative = false;
+  if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
+  double value = 0;
+  double scale = 1;
+  int dots = 0;
+  bool anyDigit = false;
+  for (; i < text.size(); ++i) {
+    char16_t c = text[i];
+    if (isDigit(c)) {
+      anyDigit = true;
+      if (dots == 0) {
+        value = value * 10 + (c - u'0');
+      } else {
+        scale /= 10;
+        value += (c - u'0') * scale;
+      }
+    } else if (c == u'.') {
+      // Later dots are skipped and the digits after them read on as fraction.
+      ++dots;
+    } else {
+      break;
+    }
+  }
+  if (!anyDigit) return std::numeric_limits<double>::quiet_NaN();
+  // The exponent counts only when the text had at most one dot; its value
+  // wraps around as a 32-bit integer, and "e" without digits is no exponent.
+  if (dots <= 1 && i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
+    std::size_t j = i + 1;
+    bool negativeExponent = false;
+    if (j < text.size() && (text[j] == u'+' || text[j] == u'-')) negativeExponent = text[j++] == u'-';
+    std::uint32_t exponent = 0;
+    for (; j < text.size() && isDigit(text[j]); ++j)
+      exponent = exponent * 10 + static_cast<std::uint32_t>(text[j] - u'0');
+    auto e = static_cast<std::int32_t>(negativeExponent ? 0u - exponent : exponent);
+    value *= std::pow(10.0, e);
+  }
+  return negative ? -value : value;
 }
 
 double parseIntPrefix(std::u16string_view text, int radix) {
