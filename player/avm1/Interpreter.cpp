@@ -840,8 +840,9 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
         break;
       case ActionCode::StringExtract:
       case ActionCode::MBStringExtract: {
-        double count = vm_.toInteger(pop());
-        double index = vm_.toInteger(pop());
+        // Index and count are 32-bit integers, wrapping around.
+        double count = vm_.toInt32(pop());
+        double index = vm_.toInt32(pop());
         std::u16string s = vm_.toString(pop());
         double size = static_cast<double>(s.size());
         double from = std::clamp(index - 1, 0.0, size);
@@ -859,7 +860,9 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
       case ActionCode::CharToAscii:
       case ActionCode::MBCharToAscii: {
         std::u16string s = vm_.toString(pop());
-        push(s.empty() ? Value(0.0) : Value(static_cast<double>(s[0])));
+        // Characters beyond the 16-bit range read as the replacement character.
+        bool surrogate = !s.empty() && s[0] >= 0xD800 && s[0] <= 0xDFFF;
+        push(s.empty() ? Value(0.0) : Value(surrogate ? 65533.0 : static_cast<double>(s[0])));
         break;
       }
       case ActionCode::AsciiToChar:
