@@ -400,12 +400,14 @@ bool Interpreter::equals2(const Value& a, const Value& b) {
   if (a.isString() && b.isNumber()) return vm_.toNumber(a) == b.asNumber();
   if (a.isBoolean()) return equals2(Value(a.asBoolean() ? 1.0 : 0.0), b);
   if (b.isBoolean()) return equals2(a, Value(b.asBoolean() ? 1.0 : 0.0));
+  // An object meets a primitive with what its valueOf gives; when that is
+  // an object again they differ, without asking for toString.
   if (a.isObject() && !b.isObject()) {
-    Value p = vm_.toPrimitive(a);
+    Value p = operatorOperand(vm_, a);
     return p.isObject() ? false : equals2(p, b);
   }
   if (b.isObject() && !a.isObject()) {
-    Value p = vm_.toPrimitive(b);
+    Value p = operatorOperand(vm_, b);
     return p.isObject() ? false : equals2(a, p);
   }
   return false;

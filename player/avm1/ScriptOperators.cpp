@@ -7,11 +7,23 @@
 
 namespace avm1 {
 
+Value operatorOperand(Vm& vm, const Value& v) {
+  Object* o = v.asObject();
+  if (!o || o->kind() == ObjectKind::Date || o->kind() == ObjectKind::DisplayObject)
+    return vm.toPrimitive(v);
+  return vm.toPrimitive(v, Vm::Hint::Number);
+}
+
 Value scriptAdd(Vm& vm, const Value& a, const Value& b) {
-  Value pa = vm.toPrimitive(a);
-  Value pb = vm.toPrimitive(b);
+  Value pa = operatorOperand(vm, a);
+  Value pb = operatorOperand(vm, b);
+  // With text on either side an object left over is asked for its toString;
+  // otherwise it counts as NaN.
   if (pa.isString() || pb.isString()) return Value(vm.toString(pa) + vm.toString(pb));
-  return Value(vm.toNumber(pa) + vm.toNumber(pb));
+  auto number = [&](const Value& p) {
+    return p.isObject() ? std::numeric_limits<double>::quiet_NaN() : vm.toNumber(p);
+  };
+  return Value(number(pa) + number(pb));
 }
 
 Value scriptSubtract(Vm& vm, const Value& a, const Value& b) {

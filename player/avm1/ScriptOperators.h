@@ -8,6 +8,11 @@ namespace avm1 {
 
 class Vm;
 
+// What an object brings to "+" and "==": a plain object what its valueOf
+// gives, which may be the object itself; dates and clips convert as they do
+// for text. Primitives stay as they are.
+Value operatorOperand(Vm& vm, const Value& v);
+
 Value scriptAdd(Vm& vm, const Value& a, const Value& b);
 Value scriptSubtract(Vm& vm, const Value& a, const Value& b);
 Value scriptMultiply(Vm& vm, const Value& a, const Value& b);
