@@ -97,5 +97,11 @@ TEST(CaseMapping, CoversTheCasedAlphabets) {
   }
   EXPECT_EQ(avm1::lowerCase(u'\u01C5'), u'\u01C6');  // the title-case digraph folds too
   EXPECT_EQ(avm1::upperCase(u'1'), u'1');
+  // The two directions are not inverses of each other.
+  EXPECT_EQ(avm1::lowerCase(u'\u0130'), u'i');
+  EXPECT_EQ(avm1::upperCase(u'\u0131'), u'I');
+  EXPECT_EQ(avm1::upperCase(u'\u017F'), u'S');
+  EXPECT_EQ(avm1::lowerCase(u'\u10A0'), u'\u10D0');  // Georgian
+  EXPECT_EQ(avm1::upperCase(u'\u10D0'), u'\u10D0');
   EXPECT_EQ(avm1::foldCase(u"\u01C4\u01C5x"), avm1::foldCase(u"\u01C6\u01C6X"));
 }
