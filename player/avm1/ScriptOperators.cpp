@@ -9,9 +9,16 @@ namespace avm1 {
 
 Value operatorOperand(Vm& vm, const Value& v) {
   Object* o = v.asObject();
-  if (!o || o->kind() == ObjectKind::Date || o->kind() == ObjectKind::DisplayObject)
-    return vm.toPrimitive(v);
-  return vm.toPrimitive(v, Vm::Hint::Number);
+  if (!o) return v;
+  if (o->kind() == ObjectKind::DisplayObject) return vm.toPrimitive(v);
+  // From SWF 6 a date asks its toString alone, before that its valueOf like
+  // any object. Without the method there is no value; when the method gives
+  // an object, the operand stays the object itself.
+  bool date = o->kind() == ObjectKind::Date && vm.version() >= 6;
+  Value fn = vm.get(o, date ? u"toString" : u"valueOf");
+  if (!fn.asObject() || !fn.asObject()->isFunction()) return Value();
+  Value r = vm.call(fn, o, {});
+  return r.isObject() ? v : r;
 }
 
 Value scriptAdd(Vm& vm, const Value& a, const Value& b) {

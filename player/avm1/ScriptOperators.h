@@ -8,9 +8,9 @@ namespace avm1 {
 
 class Vm;
 
-// What an object brings to "+" and "==": a plain object what its valueOf
-// gives, which may be the object itself; dates and clips convert as they do
-// for text. Primitives stay as they are.
+// What an object brings to "+" and "==": what its valueOf gives (a date's
+// toString from SWF 6), the object itself when that is an object, undefined
+// without the method; a clip its target path. Primitives stay as they are.
 Value operatorOperand(Vm& vm, const Value& v);
 
 Value scriptAdd(Vm& vm, const Value& a, const Value& b);
