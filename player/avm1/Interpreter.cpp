@@ -1408,6 +1408,7 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
       default:
         break;  // unknown actions are skipped
     }
+    if (vm_.hasDeferredThrow()) throw ScriptThrow{vm_.takeDeferredThrow()};
     if (next < start || next > end) return Completion{Completion::Branch, next, Value()};
     pc = next;
   }

@@ -15,7 +15,7 @@ Value operatorOperand(Vm& vm, const Value& v) {
   // any object. Without the method there is no value; when the method gives
   // an object, the operand stays the object itself.
   bool date = o->kind() == ObjectKind::Date && vm.version() >= 6;
-  Value fn = vm.get(o, date ? u"toString" : u"valueOf");
+  Value fn = vm.getWithoutResolve(o, date ? u"toString" : u"valueOf");
   if (!fn.asObject() || !fn.asObject()->isFunction()) return Value();
   Value r = vm.call(fn, o, {});
   return r.isObject() ? v : r;
