@@ -61,17 +61,20 @@ std::u16string numberToString(double value) {
 
 std::u16string numberToStringRadix(double value, int radix) {
   if (radix == 10 || radix < 2 || radix > 36) return numberToString(value);
-  if (std::isnan(value)) return u"NaN";
-  if (std::isinf(value)) return value > 0 ? u"Infinity" : u"-Infinity";
-  // The player converts through a 32-bit integer for other radices.
-  std::int32_t n = toInt32(value);
+  // The player truncates to a 32-bit integer the way the processor does:
+  // NaN and anything out of range become the smallest integer, whose
+  // negation overflows. Its digits then come out as remainders below zero,
+  // printed as the characters just before '0'; the movie sees those too.
+  std::int32_t n = std::isnan(value) || value <= -2147483649.0 || value >= 2147483648.0
+                       ? std::numeric_limits<std::int32_t>::min()
+                       : static_cast<std::int32_t>(value);
   bool negative = n < 0;
-  std::uint32_t magnitude = negative ? 0u - static_cast<std::uint32_t>(n) : static_cast<std::uint32_t>(n);
+  std::int64_t magnitude = n == std::numeric_limits<std::int32_t>::min() ? n : (negative ? -std::int64_t{n} : n);
   std::u16string out;
   do {
-    unsigned digit = magnitude % static_cast<unsigned>(radix);
+    auto digit = static_cast<int>(magnitude % radix);
     out.insert(out.begin(), static_cast<char16_t>(digit < 10 ? u'0' + digit : u'a' + digit - 10));
-    magnitude /= static_cast<unsigned>(radix);
+    magnitude /= radix;
   } while (magnitude != 0);
   if (negative) out.insert(out.begin(), u'-');
   return out;
