@@ -49,7 +49,7 @@ Fields split(double t) {
   f.hours = std::floor(msInDay / 3600000);
   f.minutes = std::fmod(std::floor(msInDay / 60000), 60);
   f.seconds = std::fmod(std::floor(msInDay / 1000), 60);
-  f.ms = std::fmod(msInDay, 1000);
+  f.ms = std::fmod(std::floor(msInDay), 1000);
   f.weekday = std::fmod(std::fmod(days + 4, 7) + 7, 7);
   return f;
 }
@@ -64,9 +64,10 @@ double makeTime(double year, double month, double day, double h, double mi, doub
 
 double offsetMs(Vm& vm) { return vm.host().timezoneOffsetMinutes() * 60000.0; }
 
-// Time values beyond 8.64e15 ms either side of 1970 are no dates.
+// Only NaN and the infinities are no dates: the player keeps times far
+// beyond the ±8.64e15 ms other scripts allow.
 double clipTime(double t) {
-  if (!std::isfinite(t) || std::fabs(t) > 8.64e15) return kNaN;
+  if (!std::isfinite(t)) return kNaN;
   return t;
 }
 
@@ -168,7 +169,9 @@ void installDateClass(Vm& vm) {
   defineMethod(vm, proto, u"toString", [](Vm& vm, Object* self, std::vector<Value>&) {
     return Value(dateString(vm, timeOf(self)));
   });
-  defineMethod(vm, proto, u"getTimezoneOffset", [](Vm& vm, Object*, std::vector<Value>&) {
+  defineMethod(vm, proto, u"getTimezoneOffset", [](Vm& vm, Object* self, std::vector<Value>&) {
+    // An invalid date has no offset either.
+    if (std::isnan(timeOf(self))) return Value(kNaN);
     return Value(static_cast<double>(-vm.host().timezoneOffsetMinutes()));
   });
   defineMethod(vm, proto, u"setTime", [](Vm& vm, Object* self, std::vector<Value>& args) {
@@ -196,6 +199,7 @@ void installDateClass(Vm& vm) {
     setter(vm, proto, s + u"Milliseconds", 6, utc);
   }
   getter(vm, proto, u"getYear", false, [](const Fields& f) { return f.year - 1900; });
+  getter(vm, proto, u"getUTCYear", true, [](const Fields& f) { return f.year - 1900; });
 }
 
 }  // namespace avm1
