@@ -65,6 +65,28 @@ void newObject(ActionAssembler& a, std::u16string name) {
   a.op(ActionCode::SetVariable);
 }
 
+// trace({} <op> second)
+Build objectThen(std::vector<PushItem> second, ActionCode op) {
+  return [=](ActionAssembler& a) {
+    a.push(PushItem(0));
+    a.op(ActionCode::InitObject);
+    a.push(second);
+    a.op(op);
+    a.op(ActionCode::Trace);
+  };
+}
+
+// trace(<global variable> <op> second)
+Build globalThen(PushItem second, ActionCode op, std::u16string name = u"_global") {
+  return [=](ActionAssembler& a) {
+    a.push(PushItem(name));
+    a.op(ActionCode::GetVariable);
+    a.push(second);
+    a.op(op);
+    a.op(ActionCode::Trace);
+  };
+}
+
 }  // namespace
 
 struct OperatorCase {
@@ -108,6 +130,19 @@ TEST(Avm1Operators, FollowTheRulesOfEachVersion) {
        "ell\n"},
       {"TypeOf", 6, traceOf({nullptr}, ActionCode::TypeOf), "null\n"},
       {"Modulo", 6, traceOf({-7, 3}, ActionCode::Modulo), "-1\n"},
+      {"unsigned shift reads back signed up to 8", 8, traceOf({-1, 0}, ActionCode::BitURShift),
+       "-1\n"},
+      {"unsigned shift stays unsigned later", 10, traceOf({-1, 0}, ActionCode::BitURShift),
+       "4294967295\n"},
+      {"a plain object compares false", 7, objectThen({1}, ActionCode::Less2), "false\n"},
+      {"a plain object adds as NaN", 7, objectThen({1}, ActionCode::Add2), "NaN\n"},
+      {"a plain object meets text through toString", 7, objectThen({u"x"}, ActionCode::Add2),
+       "[object Object]x\n"},
+      {"_global has no value to compare", 7, globalThen(1, ActionCode::Less2), "undefined\n"},
+      {"SWF 4 has no NaN global", 4, globalThen(PushItem(std::int32_t{0}), ActionCode::Equals, u"NaN"), "1\n"},
+      {"StringExtract bounds wrap at 32 bits", 6,
+       traceOf({u"abcdefghi", 4294967303.0, -4294967294.0}, ActionCode::StringExtract), "gh\n"},
+      {"ord beyond 16 bits", 6, traceOf({u"\xD83D\xDE0B"}, ActionCode::CharToAscii), "65533\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(run(c.version, c.build), c.expected) << c.name;
 }

@@ -75,7 +75,8 @@ TEST(NumberFormat, ParsesIntegerPrefixesAndRadices) {
   EXPECT_EQ(avm1::parseFloatPrefix(u" 3.5e2xyz"), 350);
   // Digit-by-digit reading: later dots are skipped (and then no exponent),
   // the exponent wraps at 32 bits, the fraction is summed, not rounded once.
-  EXPECT_EQ(avm1::parseFloatPrefix(u"1.2345.6e50"), 1.23456);
+  EXPECT_EQ(orv::text::utf16ToUtf8(numberToString(avm1::parseFloatPrefix(u"1.2345.6e50"))),
+            "1.23456");
   EXPECT_EQ(avm1::parseFloatPrefix(u"1e4294967297"), 10);
   EXPECT_EQ(avm1::parseFloatPrefix(u"10e-"), 10);
   EXPECT_EQ(avm1::parseFloatPrefix(u".1499999"), 0.14999990000000005);
