@@ -191,6 +191,8 @@ void installDateClass(Vm& vm) {
       construct);
   Object* proto = vm.prototypeOf(u"Date");
   defineMethod(vm, ctor, u"UTC", [](Vm& vm, Object*, std::vector<Value>& args) {
+    // A year alone is not enough.
+    if (args.size() < 2) return Value();
     return Value(timeFromParts(vm, args));
   });
 
