@@ -6,6 +6,7 @@
 
 #include "player/avm1/HeadlessRunner.h"
 #include "player/swf/ActionAssembler.h"
+#include "util/text/Utf8.h"
 
 using swf::ActionAssembler;
 using swf::ActionCode;
@@ -482,4 +483,31 @@ TEST(Avm1Heap, CollectorFreesCyclesAndKeepsRoots) {
   EXPECT_LT(after, before + 50);
   EXPECT_EQ(runner.vm().toString(runner.vm().get(runner.vm().objectForClip(&runner.root()), u"kept")),
             u"[object Object]");
+}
+
+TEST(Avm1Builtins, DateSettersReadValuesAsThePlayerDoes) {
+  const double nan = std::nan("");
+  struct Case {
+    const char16_t* method;
+    std::vector<PushItem> args;
+    const char* expected;
+  } cases[] = {
+      {u"setUTCMonth", {nan}, "1579119587653\n"},  // a NaN month counts as January
+      {u"setUTCMinutes", {nan}, "-127254175632347\n"},  // NaN minutes as the smallest int
+      {u"setUTCHours", {nan}, "NaN\n"},
+      {u"setUTCFullYear", {123456789}, "NaN\n"},  // beyond 8.64e15 ms
+      {u"setUTCSeconds", {24.5}, "1594844364653\n"},
+      {u"setTime", {5.5}, "5\n"},
+  };
+  for (const Case& c : cases) {
+    std::string out = run(8, [&](ActionAssembler& a) {
+      a.push(PushItem(u"d"));
+      a.push({1594844387653.0, 1, PushItem(u"Date")});
+      a.op(ActionCode::NewObject);
+      a.op(ActionCode::SetVariable);
+      callMethod(a, u"d", c.method, c.args);
+      a.op(ActionCode::Trace);
+    });
+    EXPECT_EQ(out, c.expected) << orv::text::utf16ToUtf8(c.method);
+  }
 }
