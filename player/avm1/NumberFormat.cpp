@@ -128,6 +128,13 @@ double parseAscii(std::u16string_view text) {
   return std::strtod(ascii.c_str(), nullptr);
 }
 
+// Rounds to a 64-bit double now: an x87 processor would otherwise carry
+// extra precision through the sums and read some texts differently.
+double asDouble(double v) {
+  volatile double rounded = v;
+  return rounded;
+}
+
 }  // namespace
 
 double stringToNumber(std::u16string_view text, int swfVersion) {
@@ -200,10 +207,10 @@ double parseFloatPrefix(std::u16string_view text) {
     if (isDigit(c)) {
       anyDigit = true;
       if (dots == 0) {
-        value = value * 10 + (c - u'0');
+        value = asDouble(value * 10 + (c - u'0'));
       } else {
-        scale /= 10;
-        value += (c - u'0') * scale;
+        scale = asDouble(scale / 10);
+        value = asDouble(value + asDouble((c - u'0') * scale));
       }
     } else if (c == u'.') {
       // Later dots are skipped and the digits after them read on as fraction.

@@ -112,7 +112,8 @@ Value Vm::toPrimitive(const Value& v, Hint hint) {
     // and an object without the method (such as _global) has no value.
     Value fn = getWithoutResolve(o, u"valueOf");
     if (!fn.asObject() || !fn.asObject()->isFunction()) return Value();
-    return call(fn, o, {});
+    Value r = call(fn, o, {});
+    return r.isPrimitive() ? r : v;
   }
   // A clip's primitive value is its target path.
   if (o->kind() == ObjectKind::DisplayObject) return Value(toString(v));
