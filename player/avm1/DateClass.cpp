@@ -74,15 +74,26 @@ double timeFromParts(Vm& vm, std::vector<Value>& args) {
 
 double offsetMs(Vm& vm) { return vm.host().timezoneOffsetMinutes() * 60000.0; }
 
-// Only NaN and the infinities are no dates: the player keeps times far
-// beyond the ±8.64e15 ms other scripts allow.
-double clipTime(double t) {
-  if (!std::isfinite(t)) return kNaN;
-  return t;
+// The time value as the date keeps it: the player keeps times far beyond
+// the ±8.64e15 ms other scripts allow, and even the infinities.
+double timeOf(Object* self) {
+  return self && self->kind() == ObjectKind::Date ? self->primitive.asNumber() : kNaN;
 }
 
-double timeOf(Object* self) {
-  return self && self->kind() == ObjectKind::Date ? clipTime(self->primitive.asNumber()) : kNaN;
+// The fields of an infinite time: the player's integer conversion makes each
+// the smallest integer, to which it adds the field's base or range once.
+Fields infiniteTimeFields() {
+  constexpr double kSmallest = -2147483648.0;
+  Fields f;
+  f.year = kSmallest + 1970;
+  f.month = 0;
+  f.day = kSmallest + 1;
+  f.hours = kSmallest + 24;
+  f.minutes = kSmallest + 60;
+  f.seconds = kSmallest + 60;
+  f.ms = kSmallest + 1000;
+  f.weekday = kSmallest + 7;
+  return f;
 }
 
 std::u16string pad2(double v) {
@@ -91,8 +102,7 @@ std::u16string pad2(double v) {
 }
 
 std::u16string dateString(Vm& vm, double t) {
-  t = clipTime(t);
-  if (std::isnan(t)) return u"Invalid Date";
+  if (!std::isfinite(t)) return u"Invalid Date";
   static const char16_t* days[] = {u"Sun", u"Mon", u"Tue", u"Wed", u"Thu", u"Fri", u"Sat"};
   static const char16_t* months[] = {u"Jan", u"Feb", u"Mar", u"Apr", u"May", u"Jun",
                                      u"Jul", u"Aug", u"Sep", u"Oct", u"Nov", u"Dec"};
@@ -131,8 +141,8 @@ Value setFields(Vm& vm, Object* self, std::vector<Value>& args, int first, bool 
   if (!self || self->kind() != ObjectKind::Date) return Value();
   double t = timeOf(self);
   double local = utc ? t : t + offsetMs(vm);
-  // An invalid date stays invalid whatever is set.
-  if (std::isnan(local)) {
+  // An invalid or infinite date becomes invalid whatever is set.
+  if (!std::isfinite(local)) {
     self->primitive = Value(kNaN);
     return Value(kNaN);
   }
@@ -154,6 +164,7 @@ void getter(Vm& vm, Object* proto, std::u16string_view name, bool utc, double (*
   defineMethod(vm, proto, name, [utc, pick](Vm& vm, Object* self, std::vector<Value>&) {
     double t = timeOf(self);
     if (std::isnan(t)) return Value(kNaN);
+    if (std::isinf(t)) return Value(pick(infiniteTimeFields()));
     return Value(pick(split(utc ? t : t + offsetMs(vm))));
   });
 }
@@ -176,7 +187,7 @@ Value construct(Vm& vm, Object*, std::vector<Value>& args) {
   } else {
     t = timeFromParts(vm, args) - offsetMs(vm);
   }
-  d->primitive = Value(clipTime(t));
+  d->primitive = Value(t);
   return d;
 }
 
@@ -204,7 +215,7 @@ void installDateClass(Vm& vm) {
   });
   defineMethod(vm, proto, u"getTimezoneOffset", [](Vm& vm, Object* self, std::vector<Value>&) {
     // An invalid date has no offset either.
-    if (std::isnan(timeOf(self))) return Value(kNaN);
+    if (!std::isfinite(timeOf(self))) return Value(kNaN);
     return Value(static_cast<double>(-vm.host().timezoneOffsetMinutes()));
   });
   defineMethod(vm, proto, u"setTime", [](Vm& vm, Object* self, std::vector<Value>& args) {
