@@ -400,12 +400,14 @@ bool Interpreter::equals2(const Value& a, const Value& b) {
   if (a.isString() && b.isNumber()) return vm_.toNumber(a) == b.asNumber();
   if (a.isBoolean()) return equals2(Value(a.asBoolean() ? 1.0 : 0.0), b);
   if (b.isBoolean()) return equals2(a, Value(b.asBoolean() ? 1.0 : 0.0));
+  // An object meets a primitive with what its valueOf gives; when that is
+  // an object again they differ, without asking for toString.
   if (a.isObject() && !b.isObject()) {
-    Value p = vm_.toPrimitive(a);
+    Value p = operatorOperand(vm_, a);
     return p.isObject() ? false : equals2(p, b);
   }
   if (b.isObject() && !a.isObject()) {
-    Value p = vm_.toPrimitive(b);
+    Value p = operatorOperand(vm_, b);
     return p.isObject() ? false : equals2(a, p);
   }
   return false;
@@ -554,6 +556,10 @@ void Interpreter::callFrame(const Value& frame) {
 
 void Interpreter::gotoFrame2(const Value& frame, bool play, int bias) {
   ClipHost* clip = targetClip();
+  if (frame.isObject()) {
+    gotoFrame2(Value(vm_.toString(frame)), play, bias);
+    return;
+  }
   if (frame.isString()) {
     std::u16string text = frame.asString();
     std::size_t colon = text.rfind(u':');
@@ -571,9 +577,15 @@ void Interpreter::gotoFrame2(const Value& frame, bool play, int bias) {
     return;
   }
   if (!clip) return;
-  double n = vm_.toNumber(frame);
+  double n = frameNumber(frame);
   if (std::isnan(n)) return;
   clip->gotoFrame(toClampedInt(n) + bias, play);
+}
+
+// A frame given as an object is read as text, like a label would be.
+double Interpreter::frameNumber(const Value& frame) {
+  if (frame.isObject()) return stringToNumber(vm_.toString(frame), act_.version);
+  return vm_.toNumber(frame);
 }
 
 // ---- Try -------------------------------------------------------------------
@@ -706,7 +718,7 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
           frame = u16(payload) + 1;
           skip = length >= 3 ? bytes[payload + 2] : 0;
         } else {
-          frame = toClampedInt(vm_.toNumber(pop()));
+          frame = toClampedInt(frameNumber(pop()));
           skip = length >= 1 ? bytes[payload] : 0;
         }
         ClipHost* c = targetClip();
@@ -751,9 +763,10 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
         break;
       }
       case ActionCode::Subtract: {
-        Value bv = pop();
+        // Subtract and Divide convert their top operand first, Add and
+        // Multiply the lower one.
+        double b = vm_.toNumber(pop());
         double a = vm_.toNumber(pop());
-        double b = vm_.toNumber(bv);
         push(Value(a - b));
         break;
       }
@@ -765,9 +778,8 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
         break;
       }
       case ActionCode::Divide: {
-        Value bv = pop();
+        double b = vm_.toNumber(pop());
         double a = vm_.toNumber(pop());
-        double b = vm_.toNumber(bv);
         // SWF 4 timelines answer a division by zero with an error text.
         if (b == 0 && act_.version < 5)
           push(Value(u"#ERROR#"));
@@ -814,23 +826,20 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
         push(swf4Bool(!vm_.toBoolean(pop())));
         break;
       case ActionCode::StringEquals: {
-        Value bv = pop();
+        std::u16string b = vm_.toString(pop());
         std::u16string a = vm_.toString(pop());
-        std::u16string b = vm_.toString(bv);
         push(swf4Bool(a == b));
         break;
       }
       case ActionCode::StringLess: {
-        Value bv = pop();
+        std::u16string b = vm_.toString(pop());
         std::u16string a = vm_.toString(pop());
-        std::u16string b = vm_.toString(bv);
         push(swf4Bool(a < b));
         break;
       }
       case ActionCode::StringGreater: {
-        Value bv = pop();
+        std::u16string b = vm_.toString(pop());
         std::u16string a = vm_.toString(pop());
-        std::u16string b = vm_.toString(bv);
         push(Value(a > b));
         break;
       }
@@ -840,8 +849,9 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
         break;
       case ActionCode::StringExtract:
       case ActionCode::MBStringExtract: {
-        double count = vm_.toInteger(pop());
-        double index = vm_.toInteger(pop());
+        // Index and count are 32-bit integers, wrapping around.
+        double count = vm_.toInt32(pop());
+        double index = vm_.toInt32(pop());
         std::u16string s = vm_.toString(pop());
         double size = static_cast<double>(s.size());
         double from = std::clamp(index - 1, 0.0, size);
@@ -850,16 +860,17 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
         break;
       }
       case ActionCode::StringAdd: {
-        Value bv = pop();
+        std::u16string b = vm_.toString(pop());
         std::u16string a = vm_.toString(pop());
-        std::u16string b = vm_.toString(bv);
         push(Value(a + b));
         break;
       }
       case ActionCode::CharToAscii:
       case ActionCode::MBCharToAscii: {
         std::u16string s = vm_.toString(pop());
-        push(s.empty() ? Value(0.0) : Value(static_cast<double>(s[0])));
+        // Characters beyond the 16-bit range read as the replacement character.
+        bool surrogate = !s.empty() && s[0] >= 0xD800 && s[0] <= 0xDFFF;
+        push(s.empty() ? Value(0.0) : Value(surrogate ? 65533.0 : static_cast<double>(s[0])));
         break;
       }
       case ActionCode::AsciiToChar:
@@ -999,8 +1010,18 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
         double index = vm_.toNumber(pop());
         ClipHost* clip = clipFromValue(pop());
         int i = std::isnan(index) ? -1 : toClampedInt(index);
-        if (clip && i >= 0 && i < static_cast<int>(ClipProperty::Count))
-          vm_.setClipProperty(clip, static_cast<ClipProperty>(i), value);
+        if (i < 0 || i >= static_cast<int>(ClipProperty::Count)) break;
+        auto property = static_cast<ClipProperty>(i);
+        // The value is converted for the property's type even when there is
+        // no clip or the property cannot be set.
+        if (value.isObject()) {
+          if (property == ClipProperty::Name || property == ClipProperty::Quality)
+            value = Value(vm_.toString(value));
+          else if (property != ClipProperty::Target && property != ClipProperty::DropTarget &&
+                   property != ClipProperty::Url)
+            value = Value(vm_.toNumber(value));
+        }
+        if (clip) vm_.setClipProperty(clip, property, value);
         break;
       }
       case ActionCode::CloneSprite: {
@@ -1019,13 +1040,13 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
         break;
       }
       case ActionCode::StartDrag: {
-        pop();  // target
-        bool constrain = vm_.toBoolean(pop()) || true;
-        (void)constrain;
-        Value lock = pop();
-        (void)lock;
-        if (vm_.toBoolean(pop())) {
-          for (int i = 0; i < 4; ++i) pop();
+        // Dragging is the display's business; the action still reads its
+        // operands the way the player does, conversions included.
+        clipFromValue(pop());
+        vm_.toNumber(pop());  // lock to centre
+        // Only a constraint flag of exactly 1 brings the four bounds.
+        if (vm_.toNumber(pop()) == 1) {
+          for (int i = 0; i < 4; ++i) vm_.toNumber(pop());
         }
         break;
       }
@@ -1289,14 +1310,24 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
         Value bv = pop();
         std::int32_t a = vm_.toInt32(pop());
         std::int32_t b = vm_.toInt32(bv);
-        push(Value(static_cast<double>(a >> (b & 31))));
+        std::uint32_t shifted = a >> (b & 31);
+        // Up to SWF 8 the unsigned result is read back as a signed integer.
+        if (act_.version <= 8)
+          push(Value(static_cast<double>(static_cast<std::int32_t>(shifted))));
+        else
+          push(Value(static_cast<double>(shifted)));
         break;
       }
       case ActionCode::BitURShift: {
         Value bv = pop();
         std::uint32_t a = toUint32(vm_.toNumber(pop()));
         std::int32_t b = vm_.toInt32(bv);
-        push(Value(static_cast<double>(a >> (b & 31))));
+        std::uint32_t shifted = a >> (b & 31);
+        // Up to SWF 8 the unsigned result is read back as a signed integer.
+        if (act_.version <= 8)
+          push(Value(static_cast<double>(static_cast<std::int32_t>(shifted))));
+        else
+          push(Value(static_cast<double>(shifted)));
         break;
       }
       case ActionCode::StoreRegister: {
@@ -1393,6 +1424,7 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
       default:
         break;  // unknown actions are skipped
     }
+    if (vm_.hasDeferredThrow()) throw ScriptThrow{vm_.takeDeferredThrow()};
     if (next < start || next > end) return Completion{Completion::Branch, next, Value()};
     pc = next;
   }

@@ -77,6 +77,7 @@ class Interpreter {
   Value callSuperConstructor(Object* super, std::vector<Value>& args);
   bool newMethodAction();
   void defineFunction(std::size_t payload, std::size_t end, bool version2, std::size_t& next);
+  double frameNumber(const Value& frame);
   void gotoFrame2(const Value& frame, bool play, int bias);
 
   Vm& vm_;

@@ -32,7 +32,9 @@ void installNumberAndBoolean(Vm& vm) {
         return wrap(vm, Value(args.empty() ? 0.0 : vm.toNumber(args[0])));
       });
   Object* numberProto = vm.prototypeOf(u"Number");
-  vm.define(number, u"MAX_VALUE", Value(std::numeric_limits<double>::max()), constant);
+  // The player's largest number is the 15-digit decimal it prints, a little
+  // below the largest double.
+  vm.define(number, u"MAX_VALUE", Value(1.79769313486231e+308), constant);
   vm.define(number, u"MIN_VALUE", Value(std::numeric_limits<double>::denorm_min()), constant);
   vm.define(number, u"NaN", Value(std::numeric_limits<double>::quiet_NaN()), constant);
   vm.define(number, u"NEGATIVE_INFINITY", Value(-std::numeric_limits<double>::infinity()), constant);
@@ -49,7 +51,9 @@ void installNumberAndBoolean(Vm& vm) {
   defineClass(
       vm, u"Boolean",
       [](Vm& vm, Object*, std::vector<Value>& args) -> Value {
-        return Value(!args.empty() && vm.toBoolean(args[0]));
+        // Called without an argument, Boolean() gives undefined, not false.
+        if (args.empty()) return Value();
+        return Value(vm.toBoolean(args[0]));
       },
       [](Vm& vm, Object*, std::vector<Value>& args) -> Value {
         return wrap(vm, Value(!args.empty() && vm.toBoolean(args[0])));

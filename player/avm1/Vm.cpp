@@ -108,13 +108,12 @@ Value Vm::toPrimitive(const Value& v, Hint hint) {
   Object* o = v.asObject();
   if (!o) return v;
   if (hint == Hint::Number) {
-    // Comparisons ask valueOf alone; an object it returns stays an object.
-    Value fn = get(o, u"valueOf");
-    if (fn.asObject() && fn.asObject()->isFunction()) {
-      Value r = call(fn, o, {});
-      if (r.isPrimitive()) return r;
-    }
-    return v;
+    // Comparisons ask valueOf alone; an object it returns stays an object,
+    // and an object without the method (such as _global) has no value.
+    Value fn = getWithoutResolve(o, u"valueOf");
+    if (!fn.asObject() || !fn.asObject()->isFunction()) return Value();
+    Value r = call(fn, o, {});
+    return r.isPrimitive() ? r : v;
   }
   // A clip's primitive value is its target path.
   if (o->kind() == ObjectKind::DisplayObject) return Value(toString(v));
@@ -122,7 +121,7 @@ Value Vm::toPrimitive(const Value& v, Hint hint) {
   const char16_t* order[2] = {u"valueOf", u"toString"};
   if (stringFirst) std::swap(order[0], order[1]);
   for (const char16_t* method : order) {
-    Value fn = get(o, method);
+    Value fn = getWithoutResolve(o, method);
     if (fn.asObject() && fn.asObject()->isFunction()) {
       Value r = call(fn, o, {});
       if (r.isPrimitive()) return r;
@@ -131,7 +130,7 @@ Value Vm::toPrimitive(const Value& v, Hint hint) {
   // An object with neither method (such as _global) has no primitive value.
   bool any = false;
   for (const char16_t* method : order) {
-    Value fn = get(o, method);
+    Value fn = getWithoutResolve(o, method);
     any = any || (fn.asObject() && fn.asObject()->isFunction());
   }
   return any ? Value(toString(v)) : Value();
@@ -150,7 +149,7 @@ double Vm::toNumber(const Value& v) {
       return stringToNumber(v.asString(), version());
     case ValueType::Object: {
       Object* o = v.asObject();
-      Value fn = get(o, u"valueOf");
+      Value fn = getWithoutResolve(o, u"valueOf");
       if (fn.asObject() && fn.asObject()->isFunction()) {
         Value r = call(fn, o, {});
         if (r.isPrimitive()) return toNumber(r);
@@ -178,15 +177,27 @@ std::u16string Vm::toString(const Value& v) {
       // A clip converts to its target path; a removed one to "".
       if (o->kind() == ObjectKind::DisplayObject)
         return o->clip && !o->clip->removed() ? targetPath(o->clip, false) : u"";
-      Value fn = get(o, u"toString");
-      if (fn.asObject() && fn.asObject()->isFunction()) {
-        Value r = call(fn, o, {});
-        if (r.isString()) return r.asString();
+      std::u16string fallback = o->isFunction() ? u"[type Function]" : u"[type Object]";
+      try {
+        Value fn = getWithoutResolve(o, u"toString");
+        if (fn.asObject() && fn.asObject()->isFunction()) {
+          Value r = call(fn, o, {});
+          if (r.isString()) return r.asString();
+        }
+      } catch (const ScriptThrow& thrown) {
+        // The text falls back and the action using it still completes.
+        deferredThrow_ = thrown.value;
       }
-      return o->isFunction() ? u"[type Function]" : u"[type Object]";
+      return fallback;
     }
   }
   return {};
+}
+
+Value Vm::takeDeferredThrow() {
+  Value thrown = deferredThrow_.value_or(Value());
+  deferredThrow_.reset();
+  return thrown;
 }
 
 bool Vm::toBoolean(const Value& v) {
@@ -339,6 +350,24 @@ static bool displayLookup(Vm& vm, Object* o, std::u16string_view name, Value& ou
 }
 
 Value Vm::get(Object* object, std::u16string_view name) {
+  bool found = false;
+  Value value = lookup(object, name, found);
+  if (found) return value;
+  if (!sameName(name, u"__resolve", caseSensitive())) {
+    Value resolver = get(object, u"__resolve");
+    if (resolver.asObject() && resolver.asObject()->isFunction())
+      return call(resolver, object, {Value(std::u16string(name))});
+  }
+  return Value();
+}
+
+Value Vm::getWithoutResolve(Object* object, std::u16string_view name) {
+  bool found = false;
+  return lookup(object, name, found);
+}
+
+Value Vm::lookup(Object* object, std::u16string_view name, bool& found) {
+  found = true;
   Object* cur = object;
   for (int depth = 0; cur; ++depth) {
     // A prototype chain this long is a cycle; the player gives up the list.
@@ -359,11 +388,7 @@ Value Vm::get(Object* object, std::u16string_view name) {
     }
     cur = cur->proto(caseSensitive());
   }
-  if (!sameName(name, u"__resolve", caseSensitive())) {
-    Value resolver = get(object, u"__resolve");
-    if (resolver.asObject() && resolver.asObject()->isFunction())
-      return call(resolver, object, {Value(std::u16string(name))});
-  }
+  found = false;
   return Value();
 }
 
@@ -718,12 +743,18 @@ void Vm::runActions(std::shared_ptr<const CodeBlock> code, ClipHost* clip) {
     if (caller) abortPending_ = true;
   }
   leave(act);
-  if (depth_ == 0) abortPending_ = false;
+  if (depth_ == 0) {
+    abortPending_ = false;
+    deferredThrow_.reset();
+  }
 }
 
 Value Vm::callFromHost(const Value& function, const Value& thisValue, std::vector<Value> args) {
   try {
-    return call(function, thisValue, std::move(args));
+    Value result = call(function, thisValue, std::move(args));
+    // No action is left to throw what a conversion deferred.
+    if (depth_ == 0) deferredThrow_.reset();
+    return result;
   } catch (const ScriptThrow&) {
     return Value();
   } catch (const ScriptAbort& a) {
@@ -796,6 +827,7 @@ void Vm::markRoots(Tracer& tracer) {
   for (Object* o : hostRoots_) tracer.mark(o);
   for (Object* o : pinned_) tracer.mark(o);
   for (const Value& v : stack_) tracer.mark(v);
+  if (deferredThrow_) tracer.mark(*deferredThrow_);
   for (const Timer& t : timers_) {
     tracer.mark(t.function);
     for (const Value& v : t.args) tracer.mark(v);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <random>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -121,8 +122,15 @@ class Vm {
   // ToInteger as the action does it.
   double toInteger(const Value& v);
 
+  // A throw from a conversion the player finishes anyway (toString falling
+  // back to "[type Object]"); the running action throws it once it is done.
+  bool hasDeferredThrow() const { return deferredThrow_.has_value(); }
+  Value takeDeferredThrow();
+
   // ---- Properties --------------------------------------------------------
   Value get(Object* object, std::u16string_view name);
+  // The same lookup without falling back to __resolve, as conversions do.
+  Value getWithoutResolve(Object* object, std::u16string_view name);
   // GetMember on any value (primitives read their prototype's members).
   Value getMember(const Value& target, std::u16string_view name);
   void set(Object* object, std::u16string_view name, const Value& value);
@@ -196,6 +204,8 @@ class Vm {
  private:
   void installGlobals();
   void markRoots(Tracer& tracer);
+  // The prototype chain walk of get; found tells whether any link had it.
+  Value lookup(Object* object, std::u16string_view name, bool& found);
   Value getVirtual(Object* receiver, Property& p);
   Value callAccessor(Object* accessor, Object* receiver, std::vector<Value> args);
 
@@ -224,6 +234,7 @@ class Vm {
   int accessorDepth_ = 0;
   // Set when a nested list aborted; the outer lists end at their next action.
   bool abortPending_ = false;
+  std::optional<Value> deferredThrow_;
   std::chrono::steady_clock::time_point listStart_;
   std::uint64_t actionsSinceCheck_ = 0;
 

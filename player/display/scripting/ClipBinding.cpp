@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "player/avm1/PropertyMap.h"
 #include "player/display/ButtonObject.h"
 #include "player/display/EditText.h"
 #include "player/display/MovieClip.h"
@@ -70,7 +71,11 @@ avm1::ClipHost* ClipBinding::childByName(std::u16string_view name, bool caseSens
   if (!list) return nullptr;
   for (const auto& [depth, child] : *list) {
     if (!Avm1Engine::scriptable(*child)) continue;
-    if (sameName(child->name(), name, caseSensitive)) return engine_.bindingFor(child.get());
+    // Scripts find instances by the same case folding as their variables,
+    // which reaches letters beyond ASCII.
+    bool same = caseSensitive ? child->name() == name
+                              : avm1::foldCase(child->name()) == avm1::foldCase(name);
+    if (same) return engine_.bindingFor(child.get());
   }
   return nullptr;
 }
