@@ -189,7 +189,7 @@ void MovieClip::gotoFrame(int frame, bool play) {
 }
 
 bool MovieClip::gotoLabel(std::u16string_view label, bool play) {
-  auto frame = timeline_->frameOfLabel(label, swfVersion() >= 7);
+  auto frame = timeline_->frameOfLabel(label);
   if (!frame) return false;
   gotoFrame(*frame, play);
   return true;

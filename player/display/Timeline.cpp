@@ -46,9 +46,9 @@ const Frame* Timeline::frame(int number) const {
   return &frames_[static_cast<size_t>(number - 1)];
 }
 
-std::optional<int> Timeline::frameOfLabel(std::u16string_view label, bool caseSensitive) const {
+std::optional<int> Timeline::frameOfLabel(std::u16string_view label) const {
   for (size_t i = 0; i < frames_.size(); ++i) {
-    if (!frames_[i].label.empty() && sameName(frames_[i].label, label, caseSensitive))
+    if (!frames_[i].label.empty() && sameName(frames_[i].label, label, false))
       return static_cast<int>(i) + 1;
   }
   return std::nullopt;

@@ -29,9 +29,10 @@ class Timeline {
   int frameCount() const { return static_cast<int>(frames_.size()); }
   // Frame n (1-based); nullptr outside 1..frameCount().
   const Frame* frame(int number) const;
-  // The frame a label names; labels compare without regard to letter case
-  // before SWF 7 and exactly from then on.
-  std::optional<int> frameOfLabel(std::u16string_view label, bool caseSensitive) const;
+  // The first frame a label names. Labels compare without regard to ASCII
+  // letter case in every version: scripts of SWF 7 and later, which match
+  // instance names exactly, still find "end" by "END".
+  std::optional<int> frameOfLabel(std::u16string_view label) const;
   // The label in force at a frame (the nearest at or before it).
   std::u16string labelAt(int frame) const;
 

@@ -214,7 +214,7 @@ int ClipBinding::depth() const {
 int ClipBinding::frameOfLabel(std::u16string_view label) const {
   const MovieClip* c = clip();
   if (!c) return 0;
-  return c->timeline().frameOfLabel(label, c->swfVersion() >= 7).value_or(0);
+  return c->timeline().frameOfLabel(label).value_or(0);
 }
 
 std::vector<const std::vector<uint8_t>*> ClipBinding::frameActions(int frame) const {

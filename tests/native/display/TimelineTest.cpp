@@ -98,18 +98,18 @@ TEST(Timeline, ScriptObjectsSurviveGotoAndLabelsFindFrames) {
   player->runFrame();
   MovieClip& root = *player->level(0);
   MovieClip* made = root.createEmptyMovieClip(u"made", 5);
-  ASSERT_TRUE(root.gotoLabel(u"last", false));  // before SWF 7 letter case does not matter
+  ASSERT_TRUE(root.gotoLabel(u"last", false));  // letter case does not matter
   EXPECT_EQ(root.currentFrame(), 5);
   root.gotoFrame(1, false);
   EXPECT_EQ(root.childAtDepth(5), made);
   EXPECT_FALSE(root.gotoLabel(u"nowhere", false));
   EXPECT_EQ(root.currentFrame(), 1);
 
-  FiveFrames strict(7);  // from SWF 7 on labels match exactly
+  FiveFrames strict(7);  // nor from SWF 7 on, where instance names match exactly
   auto player7 = playerFor(strict.writer, false);
   player7->runFrame();
-  EXPECT_FALSE(player7->level(0)->gotoLabel(u"last", false));
-  EXPECT_TRUE(player7->level(0)->gotoLabel(u"Last", false));
+  EXPECT_TRUE(player7->level(0)->gotoLabel(u"LAST", false));
+  EXPECT_EQ(player7->level(0)->currentFrame(), 5);
 }
 
 TEST(Timeline, PlaysToTheEndAndLoopsToTheFirstFrame) {
