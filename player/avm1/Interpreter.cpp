@@ -317,9 +317,9 @@ bool Interpreter::deleteVariable(std::u16string_view name) {
 
 ClipHost* Interpreter::clipFromValue(const Value& v) {
   if (ClipHost* clip = vm_.clipOf(v)) return clip;
-  if (v.isUndefined()) return targetClip();
+  if (v.isUndefined()) return act_.targetMissing ? nullptr : targetClip();
   std::u16string path = vm_.toString(v);
-  if (path.empty()) return targetClip();
+  if (path.empty()) return act_.targetMissing ? nullptr : targetClip();
   return vm_.resolveTarget(targetClip(), path);
 }
 
@@ -328,9 +328,11 @@ ClipHost* Interpreter::clipFromValue(const Value& v) {
 void Interpreter::setMissingTarget() {
   ClipHost* base = act_.baseClip ? act_.baseClip->clip : nullptr;
   setTarget(base ? vm_.objectForClip(vm_.rootOf(base)) : nullptr);
+  act_.targetMissing = true;
 }
 
 void Interpreter::setTarget(Object* target) {
+  act_.targetMissing = false;
   if (!target || target == act_.baseClip) {
     act_.target = act_.baseClip;
     act_.scope = act_.baseScope;
@@ -969,7 +971,12 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
       case ActionCode::SetTarget2: {
         Value target = pop();
         if (Object* o = target.asObject(); o && o->kind() == ObjectKind::DisplayObject) {
-          setTarget(o);
+          // A clip is found again by its path: of two clips of one name the
+          // player takes the first, whichever of them was given.
+          ClipHost* byPath = o->clip && !o->clip->removed()
+                                 ? vm_.resolveTarget(o->clip, vm_.targetPath(o->clip, false))
+                                 : nullptr;
+          setTarget(byPath ? vm_.objectForClip(byPath) : o);
           break;
         }
         std::u16string path = vm_.toString(target);
