@@ -153,6 +153,9 @@ class DisplayHost {
   // Stage.width and Stage.height in pixels.
   virtual double stageWidth() const { return 550; }
   virtual double stageHeight() const { return 400; }
+  // System.security.sandboxType: where the main movie came from and what its
+  // file allows ("localWithFile", "localWithNetwork", "remote").
+  virtual std::u16string sandboxType() const { return u"localWithFile"; }
 };
 
 }  // namespace avm1

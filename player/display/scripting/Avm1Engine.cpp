@@ -5,6 +5,7 @@
 
 #include "player/avm1/ExternalInterface.h"
 #include "player/display/EditText.h"
+#include "player/display/FileUrl.h"
 #include "player/display/MovieClip.h"
 #include "player/display/Player.h"
 #include "util/text/Utf8.h"
@@ -308,6 +309,19 @@ avm1::ClipHost* Avm1Engine::level(int number) { return bindingFor(player_.level(
 
 void Avm1Engine::loadMovieNum(std::u16string_view url, int level, std::u16string_view) {
   player_.loadMovie(level, url);
+}
+
+// A movie read from a file may reach either files or the network, as its
+// file attributes choose; one from elsewhere is remote.
+std::u16string Avm1Engine::sandboxType() const {
+  const MovieClip* root = player_.level(0);
+  if (!root) return u"localWithFile";
+  const MovieDefinition& movie = root->movie();
+  if (!fileUrlToPath(movie.url)) return u"remote";
+  for (const auto& tag : movie.movie.tags)
+    if (const auto* attributes = std::get_if<swf::FileAttributes>(&tag.body))
+      return attributes->flags & swf::FileAttributes::UseNetwork ? u"localWithNetwork" : u"localWithFile";
+  return u"localWithFile";
 }
 
 Avm1Engine& attachAvm1(Player& player, Avm1Options options) {

@@ -66,6 +66,7 @@ class Avm1Engine : public ScriptEngine, public avm1::VmHost, public avm1::Displa
   // DisplayHost
   avm1::ClipHost* level(int number) override;
   void loadMovieNum(std::u16string_view url, int level, std::u16string_view method) override;
+  std::u16string sandboxType() const override;
 
  private:
   void constructRegisteredClass(DisplayObject& clip);
