@@ -176,8 +176,11 @@ std::u16string Vm::toString(const Value& v) {
     case ValueType::Object: {
       Object* o = v.asObject();
       // A clip converts to its target path; a removed one to "".
-      if (o->kind() == ObjectKind::DisplayObject)
-        return o->clip && !o->clip->removed() ? targetPath(o->clip, false) : u"";
+      // A clip still running its unload handlers shows where it stood.
+      if (o->kind() == ObjectKind::DisplayObject) {
+        if (!o->clip || o->clip->removed()) return u"";
+        return o->clipPath.empty() ? targetPath(o->clip, false) : o->clipPath;
+      }
       Value fn = get(o, u"toString");
       if (fn.asObject() && fn.asObject()->isFunction()) {
         Value r = call(fn, o, {});
@@ -591,6 +594,16 @@ Value Vm::callFunction(Function* f, Object* thisObject, std::vector<Value>& args
   act.callee = f;
   act.caller = current_;
   act.baseClip = f->baseClip ? f->baseClip : (current_ ? current_->target : nullptr);
+  if (Object* base = act.baseClip; base && base->kind() == ObjectKind::DisplayObject &&
+                                   (!base->clip || base->clip->removed())) {
+    // The clip that defined the function has gone: a clip now at its path
+    // stands in, else the clip the function is called on, else _level0.
+    ClipHost* standIn = liveClip(base);
+    if (!standIn && thisObject && thisObject->kind() == ObjectKind::DisplayObject)
+      standIn = liveClip(thisObject);
+    if (!standIn && display_) standIn = display_->level(0);
+    if (standIn) act.baseClip = objectForClip(standIn);
+  }
   Scope* outer = f->scope;
   if (f->code->swfVersion < 6) {
     // Without closures the function runs on the clip it is called on, or
@@ -839,6 +852,19 @@ void Vm::clipRemoved(ClipHost* clip) {
   if (it == clipObjects_.end()) return;
   it->second->clip = nullptr;
   clipObjects_.erase(it);
+}
+
+void Vm::clipLeaving(ClipHost* clip) {
+  auto it = clipObjects_.find(clip);
+  if (it != clipObjects_.end()) it->second->clipPath = targetPath(clip, false);
+}
+
+ClipHost* Vm::liveClip(Object* object) {
+  if (!object || object->kind() != ObjectKind::DisplayObject) return nullptr;
+  if (object->clip && !object->clip->removed()) return object->clip;
+  if (object->clipPath.empty() || !display_) return nullptr;
+  ClipHost* found = resolveTarget(display_->level(0), object->clipPath);
+  return found && !found->removed() ? found : nullptr;
 }
 
 void Vm::constructClip(ClipHost* clip, Object* cls, Object* init) {

@@ -38,6 +38,7 @@ void DisplayObject::render(RenderContext& context, const render::Matrix& parentT
 bool DisplayObject::hitTestLocal(double x, double y) const { return localBounds().contains(x, y); }
 
 void DisplayObject::onRemoved() {
+  if (context_.scripts) context_.scripts->objectLeaving(*this);
   if (clipActions_ || context_.scripts) context_.actions.pushEvent(*this, swf::ClipEvent::Unload);
 }
 

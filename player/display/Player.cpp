@@ -316,17 +316,17 @@ void Player::runQueue() {
       continue;
     }
     if (action.event == swf::ClipEvent::Construct) scripts_->beforeConstruct(*action.target);
+    // Unload handlers, blocks and methods alike, still see the object whole.
+    const bool unload = action.event == swf::ClipEvent::Unload;
+    if (unload) action.target->setRunningUnload(true);
     if (const auto* blocks = action.target->clipActions()) {
-      const bool unload = action.event == swf::ClipEvent::Unload;
       for (const auto& block : *blocks) {
         if (!(block.events & action.event)) continue;
-        if (unload) action.target->setRunningUnload(true);
         scripts_->runActions(*action.target, block.actions, action.target->swfVersion());
-        if (!action.target) break;
-        if (unload) action.target->setRunningUnload(false);
       }
     }
     scripts_->dispatchEvent(*action.target, action.event);
+    if (unload) action.target->setRunningUnload(false);
   }
 }
 

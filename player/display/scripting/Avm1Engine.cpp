@@ -193,6 +193,11 @@ void Avm1Engine::objectRemoved(DisplayObject& object) {
   bindings_.erase(found);
 }
 
+void Avm1Engine::objectLeaving(DisplayObject& object) {
+  auto found = bindings_.find(&object);
+  if (found != bindings_.end() && vm_) vm_->clipLeaving(found->second.get());
+}
+
 bool Avm1Engine::hasMouseHandlers(const DisplayObject& object) {
   if (!vm_) return false;
   auto found = bindings_.find(&object);

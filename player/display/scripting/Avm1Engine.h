@@ -45,6 +45,7 @@ class Avm1Engine : public ScriptEngine, public avm1::VmHost, public avm1::Displa
   void objectCreated(DisplayObject& object) override;
   void beforeConstruct(DisplayObject& clip) override;
   void objectRemoved(DisplayObject& object) override;
+  void objectLeaving(DisplayObject& object) override;
   bool hasMouseHandlers(const DisplayObject& object) override;
   void frameDone() override;
   void levelLoaded(MovieClip& root, std::u16string_view flashVars) override;

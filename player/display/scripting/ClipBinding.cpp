@@ -201,8 +201,10 @@ int ClipBinding::totalFrames() const {
   return c ? c->totalFrames() : 1;
 }
 
+// A clip that has left the stage keeps its frame: its script may still be
+// running, but going to a frame of it runs nothing.
 void ClipBinding::gotoFrame(int frame, bool play) {
-  if (MovieClip* c = clip()) c->gotoFrame(frame, play);
+  if (MovieClip* c = clip(); c && !removed()) c->gotoFrame(frame, play);
 }
 
 // A level's root sits below every depth a timeline can place at.
@@ -229,7 +231,7 @@ std::vector<const std::vector<uint8_t>*> ClipBinding::frameActions(int frame) co
 
 bool ClipBinding::gotoLabel(std::u16string_view label, bool play) {
   MovieClip* c = clip();
-  return c && c->gotoLabel(label, play);
+  return c && !removed() && c->gotoLabel(label, play);
 }
 
 void ClipBinding::play() {
