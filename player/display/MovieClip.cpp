@@ -112,21 +112,50 @@ void MovieClip::buildFirstFrameNow() {
   firstScriptsPending_ = true;
 }
 
-// Children that were already there run their frame before their parent's
-// next frame, the most recently made first, as in the player; children the
-// parent's frame places then enter their first frame after it.
+// Every object of the tree that was already there runs its frame before
+// this clip's next frame, the most recently made first wherever it sits in
+// the tree (a grandchild made last frame goes before an older sibling of its
+// parent), as in the player; children a clip's frame places then enter their
+// first frame right after it.
 void MovieClip::advanceFrame() {
   if (currentFrame_ == 0 || firstScriptsPending_) {
     enterFirstFrame();
+    enterFreshChildren();
+    return;
+  }
+  std::vector<DisplayObject*> existing;
+  collectDescendants(existing);
+  std::sort(existing.begin(), existing.end(),
+            [](const DisplayObject* a, const DisplayObject* b) { return a->serial() > b->serial(); });
+  for (auto* object : existing) {
+    // A removal earlier in this tick is seen through the tree itself.
+    if (!isAncestorOf(*object)) continue;
+    if (object->kind() == Kind::MovieClip)
+      static_cast<MovieClip*>(object)->stepOwnFrame();
+    else
+      object->advanceFrame();
+  }
+  stepOwnFrame();
+}
+
+void MovieClip::collectDescendants(std::vector<DisplayObject*>& out) const {
+  for (const auto& [depth, child] : children_) {
+    out.push_back(child.get());
+    if (child->kind() == Kind::MovieClip) static_cast<const MovieClip&>(*child).collectDescendants(out);
+  }
+}
+
+bool MovieClip::isAncestorOf(const DisplayObject& object) const {
+  for (const DisplayObject* p = object.parent(); p; p = p->parent())
+    if (p == this) return true;
+  return false;
+}
+
+// The clip's own part of a tick: its enterFrame event and its next frame.
+void MovieClip::stepOwnFrame() {
+  if (currentFrame_ == 0 || firstScriptsPending_) {
+    enterFirstFrame();
   } else {
-    std::vector<DisplayObject*> existing;
-    for (auto& [depth, child] : children_) existing.push_back(child.get());
-    std::sort(existing.begin(), existing.end(),
-              [](const DisplayObject* a, const DisplayObject* b) { return a->serial() > b->serial(); });
-    for (auto* child : existing) {
-      // A sibling's removal in this tick is seen through the list itself.
-      if (childAtDepth(child->depth()) == child) child->advanceFrame();
-    }
     queueEvent(swf::ClipEvent::EnterFrame);
     if (playing_ && totalFrames() > 1) {
       if (currentFrame_ >= totalFrames()) {

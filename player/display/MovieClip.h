@@ -46,8 +46,8 @@ class MovieClip : public DisplayObject {
   bool gotoLabel(std::u16string_view label, bool play);
   void nextFrame() { gotoFrame(currentFrame_ + 1, false); }
   void prevFrame() { gotoFrame(currentFrame_ - 1, false); }
-  // One tick of the frame clock: the clip's enterFrame event, its next frame
-  // when playing, then the same for its children in depth order.
+  // One tick of the frame clock for the clip and everything in it: each
+  // object's enterFrame event and next frame when playing.
   void advanceFrame() override;
   // Brings a clip that has not been on its first frame there, and its
   // children too. True when anything was entered.
@@ -88,6 +88,9 @@ class MovieClip : public DisplayObject {
 
  private:
   struct Placement;
+  void stepOwnFrame();
+  void collectDescendants(std::vector<DisplayObject*>& out) const;
+  bool isAncestorOf(const DisplayObject& object) const;
   void runFrame(int frame);
   void placeFrame(int frame);
   // Children not yet on their first frame enter it; with a frame, only
