@@ -66,13 +66,27 @@ std::unique_ptr<DisplayObject> createObject(DisplayContext& context,
   return object;
 }
 
+namespace {
+
+std::u16string nextInstanceName(DisplayContext& context) {
+  std::u16string name = u"instance";
+  for (char c : std::to_string(++context.instancesNamed)) name.push_back(static_cast<char16_t>(c));
+  return name;
+}
+
+bool takesInstanceName(const Character* character) {
+  return character && (std::holds_alternative<SpriteCharacter>(*character) ||
+                       std::holds_alternative<ButtonCharacter>(*character) ||
+                       std::holds_alternative<EditTextCharacter>(*character));
+}
+
+}  // namespace
+
 void nameInstance(DisplayObject& object) {
   const auto kind = object.kind();
   using Kind = DisplayObject::Kind;
   if (kind != Kind::MovieClip && kind != Kind::Button && kind != Kind::EditText) return;
-  std::u16string name = u"instance";
-  for (char c : std::to_string(++object.context().instancesNamed)) name.push_back(static_cast<char16_t>(c));
-  object.setName(std::move(name));
+  object.setName(nextInstanceName(object.context()));
 }
 
 MovieClip::MovieClip(DisplayContext& context, std::shared_ptr<const MovieDefinition> movie,
@@ -264,13 +278,15 @@ void MovieClip::queueFrameScripts(int frame) {
 
 DisplayObject* MovieClip::createFromTimeline(uint16_t characterId, int depth, int frame,
                                              const std::optional<std::u16string>& name) {
+  // The object takes its name before what it makes of its own: a button
+  // is "instance1" and the clips of its state come after it.
+  std::u16string autoName;
+  if (!name && takesInstanceName(movie().dictionary.find(characterId)))
+    autoName = nextInstanceName(context());
   auto object = createObject(context(), movieShared(), characterId, nesting() + 1);
   if (!object) return nullptr;
   object->setPlacedFrame(frame);
-  if (name)
-    object->setName(*name);
-  else
-    nameInstance(*object);
+  object->setName(name ? *name : autoName);
   DisplayObject* placed = addChild(std::move(object), depth);
   // A script class of the symbol takes the clip over once the frame's init
   // actions have registered it.
