@@ -195,7 +195,17 @@ void MovieClip::enterFreshChildren(int placedBefore) {
   }
   std::sort(fresh.begin(), fresh.end(),
             [](const DisplayObject* a, const DisplayObject* b) { return a->serial() < b->serial(); });
-  for (auto* object : fresh) object->advanceFrame();
+  // All of them enter their first frame before the clips those frames
+  // place enter theirs.
+  for (auto* object : fresh) {
+    if (object->kind() == Kind::MovieClip)
+      static_cast<MovieClip*>(object)->enterFirstFrame();
+    else
+      object->advanceFrame();
+  }
+  for (auto* object : fresh)
+    if (object->kind() == Kind::MovieClip && isAncestorOf(*object))
+      static_cast<MovieClip*>(object)->enterFreshChildren();
 }
 
 bool MovieClip::enterPendingFrames() {
