@@ -23,10 +23,12 @@ void clipMethod(Vm& vm, Object* proto, std::u16string_view name, ClipFn fn) {
 }
 
 void gotoFrame(Vm& vm, ClipHost* clip, const Value& frame, bool play) {
-  if (frame.isString()) {
-    double n = stringToNumber(frame.asString(), 8);
+  // An object names its frame by its text, like a string.
+  if (frame.isString() || frame.isObject()) {
+    const std::u16string text = vm.toString(frame);
+    double n = stringToNumber(text, 8);
     if (std::isnan(n))
-      clip->gotoLabel(frame.asString(), play);
+      clip->gotoLabel(text, play);
     else
       clip->gotoFrame(toClampedInt(n), play);
     return;
