@@ -70,6 +70,10 @@ class DisplayObject {
   virtual void setRatio(uint16_t ratio) { ratio_ = ratio; }
   bool visible() const { return visible_; }
   void setVisible(bool v) { visible_ = v; }
+  // Once a script has moved the object (its position, scale, rotation or
+  // depth), the timeline's later moves of it no longer apply.
+  bool transformedByScript() const { return transformedByScript_; }
+  void setTransformedByScript() { transformedByScript_ = true; }
   // Set while the object's own unload actions run, which still see it whole.
   bool runningUnload() const { return runningUnload_; }
   void setRunningUnload(bool running) { runningUnload_ = running; }
@@ -123,6 +127,7 @@ class DisplayObject {
   uint16_t ratio_ = 0;
   bool visible_ = true;
   bool runningUnload_ = false;
+  bool transformedByScript_ = false;
   bool hasClipDepth_ = false;
   int clipDepth_ = 0;
   int placedFrame_ = 0;

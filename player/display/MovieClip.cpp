@@ -327,7 +327,7 @@ void MovieClip::applyPlace(const swf::PlaceObject& place, int frame) {
       context().actions.pushEvent(*object, swf::ClipEvent::Initialize);
   }
   if (!object) return;
-  if (place.matrix) object->setMatrix(toRender(*place.matrix));
+  if (place.matrix && !object->transformedByScript()) object->setMatrix(toRender(*place.matrix));
   if (place.colorTransform) object->setColorTransform(toRender(*place.colorTransform));
   if (place.ratio) object->setRatio(*place.ratio);
   if (place.name) object->setName(*place.name);

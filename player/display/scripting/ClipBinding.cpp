@@ -145,6 +145,16 @@ void ClipBinding::setProperty(ClipProperty property, const Value& value) {
   const bool finite = std::isfinite(n);
   switch (property) {
     case ClipProperty::X:
+    case ClipProperty::Y:
+    case ClipProperty::XScale:
+    case ClipProperty::YScale:
+    case ClipProperty::Rotation:
+    case ClipProperty::Width:
+    case ClipProperty::Height: object_.setTransformedByScript(); break;
+    default: break;
+  }
+  switch (property) {
+    case ClipProperty::X:
       if (finite) m.tx = n * kTwips, object_.setMatrix(m);
       return;
     case ClipProperty::Y:
@@ -272,7 +282,10 @@ void ClipBinding::removeClip() {
 }
 
 void ClipBinding::swapDepths(int depth) {
-  if (MovieClip* parent = object_.parent()) parent->swapChildDepths(object_, depth);
+  MovieClip* parent = object_.parent();
+  if (!parent) return;
+  object_.setTransformedByScript();
+  parent->swapChildDepths(object_, depth);
 }
 
 int ClipBinding::nextHighestDepth() const {
