@@ -42,6 +42,14 @@ void ButtonObject::build(Layer& layer, bool (*inState)(const swf::ButtonRecord&)
   }
 }
 
+void ButtonObject::onRemoved() {
+  for (auto& [depth, child] : shown_) {
+    child->onRemoved();
+    child->setHoldingButton(nullptr);
+  }
+  DisplayObject::onRemoved();
+}
+
 void ButtonObject::setState(State state) {
   if (state == state_) return;
   state_ = state;

@@ -52,6 +52,8 @@ class DisplayObject {
   // What holds the object: its parent clip, or the button whose state
   // shows it.
   DisplayObject* container() const;
+  // Taken off the display list: nothing holds it, and it is no level's root.
+  bool offStage() const { return !container() && nesting_ > 0; }
   void setHoldingButton(DisplayObject* button) { holdingButton_ = button; }
   // How many containers hold the object (0 for a level's root).
   int nesting() const { return nesting_; }

@@ -310,6 +310,10 @@ void Player::runQueue() {
   while (!context_.actions.empty()) {
     QueuedAction action = context_.actions.pop();
     if (!action.target || !scripts_) continue;
+    // What a clip queued before it left the stage no longer runs; only its
+    // unload handlers do.
+    const bool unload = action.kind == QueuedAction::Kind::Event && action.event == swf::ClipEvent::Unload;
+    if (!unload && action.target->offStage()) continue;
     ScriptScope scope(*this);
     if (action.kind == QueuedAction::Kind::Actions) {
       scripts_->runActions(*action.target, *action.actions, action.swfVersion);
@@ -317,7 +321,6 @@ void Player::runQueue() {
     }
     if (action.event == swf::ClipEvent::Construct) scripts_->beforeConstruct(*action.target);
     // Unload handlers, blocks and methods alike, still see the object whole.
-    const bool unload = action.event == swf::ClipEvent::Unload;
     if (unload) action.target->setRunningUnload(true);
     if (const auto* blocks = action.target->clipActions()) {
       for (const auto& block : *blocks) {
