@@ -359,6 +359,19 @@ Value Interpreter::add2(const Value& a, const Value& b) { return scriptAdd(vm_, 
 
 Value Interpreter::less2(const Value& a, const Value& b) { return scriptLess(vm_, a, b); }
 
+// Two references to clips are equal when they name the same path: a clip
+// the timeline makes anew in the place of another is the same to scripts.
+static bool sameClipPath(const ClipHost* a, const ClipHost* b) {
+  while (a && b) {
+    if (a == b) return true;
+    if (!a->parent() || !b->parent()) return !a->parent() && !b->parent() && a->level() == b->level();
+    if (a->name() != b->name()) return false;
+    a = a->parent();
+    b = b->parent();
+  }
+  return false;
+}
+
 bool Interpreter::strictEquals(const Value& a, const Value& b) {
   if (a.type() != b.type()) return false;
   switch (a.type()) {
@@ -371,8 +384,14 @@ bool Interpreter::strictEquals(const Value& a, const Value& b) {
       return a.asNumber() == b.asNumber();
     case ValueType::String:
       return a.asString() == b.asString();
-    case ValueType::Object:
-      return a.asObject() == b.asObject();
+    case ValueType::Object: {
+      const Object* x = a.asObject();
+      const Object* y = b.asObject();
+      if (x == y) return true;
+      return x->kind() == ObjectKind::DisplayObject && y->kind() == ObjectKind::DisplayObject &&
+             x->clip && y->clip && !x->clip->removed() && !y->clip->removed() &&
+             sameClipPath(x->clip, y->clip);
+    }
   }
   return false;
 }

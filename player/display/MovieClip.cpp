@@ -371,11 +371,16 @@ void MovieClip::rebuildTo(int frame) {
     }
   }
 
+  // Going back clears the timeline's depths of all the wanted frame does not
+  // have there, scripts' objects included; the depths from 0 up are the
+  // scripts' and keep what they hold, even a timeline object swapped there.
+  const bool rewinding = frame < currentFrame_;
   std::vector<int> stale;
   for (auto& [depth, child] : children_) {
-    if (!child->placedByTimeline()) continue;
+    if (depth >= 0 || (!child->placedByTimeline() && !rewinding)) continue;
     auto want = wanted.find(depth);
-    if (want == wanted.end() || want->second.characterId != child->characterId() ||
+    if (want == wanted.end() || !child->placedByTimeline() ||
+        want->second.characterId != child->characterId() ||
         want->second.placedFrame != child->placedFrame())
       stale.push_back(depth);
   }
