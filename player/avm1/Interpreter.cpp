@@ -320,7 +320,11 @@ ClipHost* Interpreter::clipFromValue(const Value& v) {
   if (v.isUndefined()) return act_.targetMissing ? nullptr : targetClip();
   std::u16string path = vm_.toString(v);
   if (path.empty()) return act_.targetMissing ? nullptr : targetClip();
-  return vm_.resolveTarget(targetClip(), path);
+  // Paths from a target that has left the stage start at _level0.
+  ClipHost* base = targetClip();
+  if (base && base->removed() && vm_.displayHost())
+    if (ClipHost* level0 = vm_.displayHost()->level(0)) base = level0;
+  return vm_.resolveTarget(base, path);
 }
 
 // A target that names no clip leaves the actions addressing the root, both
