@@ -512,15 +512,16 @@ std::vector<std::u16string> Vm::enumerate(Object* object) {
   };
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     Object* cur = *it;
+    // A clip's children follow its own properties, the deepest first.
     std::vector<std::pair<std::u16string, bool>> own;
-    cur->properties().forEach([&](const std::u16string& n, const Property& p) {
-      if (!visibleToVersion(p.flags, version())) return;
-      own.emplace_back(n, p.enumerable());
-    });
     if (cur->kind() == ObjectKind::DisplayObject && cur->clip) {
       for (ClipHost* child : cur->clip->children())
         if (!child->name().empty()) own.emplace_back(child->name(), true);
     }
+    cur->properties().forEach([&](const std::u16string& n, const Property& p) {
+      if (!visibleToVersion(p.flags, version())) return;
+      own.emplace_back(n, p.enumerable());
+    });
     for (auto p = own.rbegin(); p != own.rend(); ++p) {
       std::u16string key = cs ? p->first : foldCase(p->first);
       drop(key);
