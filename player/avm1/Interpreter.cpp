@@ -727,18 +727,25 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
       case ActionCode::WaitForFrame2: {
         int frame;
         std::uint8_t skip;
+        // A fraction names no frame, and a frame that does not exist does
+        // not hold the script up. Whole numbers wrap as 32-bit integers
+        // counted from zero inside, so the lowest one wraps to the highest.
+        bool noSuchFrame = false;
         if (static_cast<ActionCode>(code) == ActionCode::WaitForFrame) {
           frame = u16(payload) + 1;
           skip = length >= 3 ? bytes[payload + 2] : 0;
         } else {
-          frame = toClampedInt(vm_.toNumber(pop()));
+          const double n = vm_.toNumber(pop());
+          noSuchFrame = !(n == std::trunc(n));
+          const std::int32_t wrapped = vm_.toInt32(Value(n));
+          frame = wrapped == INT32_MIN ? INT32_MAX : wrapped;
           skip = length >= 1 ? bytes[payload] : 0;
         }
         ClipHost* c = targetClip();
         // A fully loaded clip counts every frame as loaded, up to the 16000
         // frames a movie may have.
         constexpr int kLastLoadableFrame = 16001;
-        bool loaded = !c || c->framesLoaded() >= frame ||
+        bool loaded = noSuchFrame || !c || c->framesLoaded() >= frame ||
                       (c->framesLoaded() >= c->totalFrames() && frame <= kLastLoadableFrame);
         if (!loaded) {
           // Skip the next `skip` actions.
