@@ -82,6 +82,9 @@ class ClipHost {
   virtual int currentFrame() const = 0;
   virtual int totalFrames() const = 0;
   virtual int framesLoaded() const { return totalFrames(); }
+  // getBytesTotal: a level's file length, a sprite's bytes in it; all of it
+  // counts as loaded.
+  virtual double bytesTotal() const { return 0; }
   virtual void gotoFrame(int frame, bool play) = 0;
   // False when the label does not exist.
   virtual bool gotoLabel(std::u16string_view label, bool play) = 0;

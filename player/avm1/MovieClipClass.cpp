@@ -143,8 +143,8 @@ void installMovieClipClass(Vm& vm) {
     c->unloadMovie();
     return Value();
   });
-  clipMethod(vm, proto, u"getBytesLoaded", [](Vm&, ClipHost*, std::vector<Value>&) { return Value(0.0); });
-  clipMethod(vm, proto, u"getBytesTotal", [](Vm&, ClipHost*, std::vector<Value>&) { return Value(0.0); });
+  clipMethod(vm, proto, u"getBytesLoaded", [](Vm&, ClipHost* c, std::vector<Value>&) { return Value(c->bytesTotal()); });
+  clipMethod(vm, proto, u"getBytesTotal", [](Vm&, ClipHost* c, std::vector<Value>&) { return Value(c->bytesTotal()); });
   clipMethod(vm, proto, u"clear", [](Vm&, ClipHost* c, std::vector<Value>&) {
     c->clearDrawing();
     return Value();

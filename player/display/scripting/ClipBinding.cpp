@@ -211,6 +211,15 @@ int ClipBinding::totalFrames() const {
   return c ? c->totalFrames() : 1;
 }
 
+double ClipBinding::bytesTotal() const {
+  const MovieClip* c = clip();
+  if (!c) return 0;
+  if (c->isRoot()) return c->movie().movie.header.fileLength;
+  const Character* character = c->characterId() ? c->movie().dictionary.find(c->characterId()) : nullptr;
+  const auto* sprite = character ? std::get_if<SpriteCharacter>(character) : nullptr;
+  return sprite ? sprite->byteLength : 0;
+}
+
 // A clip that has left the stage keeps its frame: its script may still be
 // running, but going to a frame of it runs nothing.
 void ClipBinding::gotoFrame(int frame, bool play) {

@@ -30,6 +30,7 @@ class ClipBinding : public avm1::ClipHost {
 
   int currentFrame() const override;
   int totalFrames() const override;
+  double bytesTotal() const override;
   void gotoFrame(int frame, bool play) override;
   bool gotoLabel(std::u16string_view label, bool play) override;
   int frameOfLabel(std::u16string_view label) const override;
