@@ -35,6 +35,13 @@ void DisplayObject::render(RenderContext& context, const render::Matrix& parentT
        render::ColorTransform::concat(parentTransform, colorTransform_));
 }
 
+bool DisplayObject::hasClipEvent(uint32_t event) const {
+  if (!clipActions_) return false;
+  for (const auto& block : *clipActions_)
+    if (runsClipBlock(block, event)) return true;
+  return false;
+}
+
 bool DisplayObject::hitTestLocal(double x, double y) const { return localBounds().contains(x, y); }
 
 void DisplayObject::onRemoved() {

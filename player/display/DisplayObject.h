@@ -92,7 +92,18 @@ class DisplayObject {
   int placedFrame() const { return placedFrame_; }
   void setPlacedFrame(int frame) { placedFrame_ = frame; }
   const std::vector<swf::ClipAction>* clipActions() const { return clipActions_; }
-  void setClipActions(const std::vector<swf::ClipAction>* actions) { clipActions_ = actions; }
+  // The placement's list of all its events gates the blocks: a block runs
+  // only for the events both it and the list name.
+  void setClipActions(const std::vector<swf::ClipAction>* actions, uint32_t eventMask) {
+    clipActions_ = actions;
+    clipEventMask_ = eventMask;
+  }
+  uint32_t clipEventMask() const { return clipEventMask_; }
+  bool runsClipBlock(const swf::ClipAction& block, uint32_t event) const {
+    return (block.events & event) && (clipEventMask_ & event);
+  }
+  // Whether an onClipEvent block of the object runs for the event.
+  bool hasClipEvent(uint32_t event) const;
 
   // The matrix from this object's space to its level's root space.
   render::Matrix concatenatedMatrix() const;
@@ -134,6 +145,7 @@ class DisplayObject {
   int clipDepth_ = 0;
   int placedFrame_ = 0;
   const std::vector<swf::ClipAction>* clipActions_ = nullptr;
+  uint32_t clipEventMask_ = 0;
 };
 
 }  // namespace orv::display

@@ -23,16 +23,10 @@ struct MovieClip::Placement {
   std::optional<std::u16string> name;
   std::optional<uint16_t> clipDepth;
   const std::vector<swf::ClipAction>* clipActions = nullptr;
+  uint32_t clipEventMask = 0;
 };
 
 namespace {
-
-bool hasEvent(const DisplayObject& object, uint32_t event) {
-  if (!object.clipActions()) return false;
-  for (const auto& action : *object.clipActions())
-    if (action.events & event) return true;
-  return false;
-}
 
 int toScriptDepth(uint16_t fileDepth) {
   return static_cast<int>(fileDepth) - DisplayObject::kTimelineDepthOffset;
@@ -107,7 +101,7 @@ std::unique_ptr<MovieClip> MovieClip::createRoot(DisplayContext& context,
 // ---- Timeline ---------------------------------------------------------------
 
 void MovieClip::queueEvent(uint32_t event) {
-  if (context().scripts || hasEvent(*this, event)) context().actions.pushEvent(*this, event);
+  if (context().scripts || hasClipEvent(event)) context().actions.pushEvent(*this, event);
 }
 
 void MovieClip::enterFirstFrame() {
@@ -321,10 +315,10 @@ void MovieClip::applyPlace(const swf::PlaceObject& place, int frame) {
     if (!object) return;
     if (oldMatrix) object->setMatrix(*oldMatrix);
     if (oldTransform) object->setColorTransform(*oldTransform);
-    object->setClipActions(place.clipActions ? &*place.clipActions : nullptr);
+    object->setClipActions(place.clipActions ? &*place.clipActions : nullptr, place.allClipEvents);
     if (context().scripts) context().scripts->objectCreated(*object);
-    if (hasEvent(*object, swf::ClipEvent::Initialize))
-      context().actions.pushEvent(*object, swf::ClipEvent::Initialize);
+    if (object->hasClipEvent(swf::ClipEvent::Initialize))
+      context().actions.pushEvent(*object, swf::ClipEvent::Initialize, ActionPriority::Initialize);
   }
   if (!object) return;
   if (place.matrix && !object->transformedByScript()) object->setMatrix(toRender(*place.matrix));
@@ -356,6 +350,7 @@ void MovieClip::rebuildTo(int frame) {
           fresh.placedFrame = i;
           fresh.order = tagsSeen;
           fresh.clipActions = place->clipActions ? &*place->clipActions : nullptr;
+          fresh.clipEventMask = place->allClipEvents;
           existing = wanted.insert_or_assign(depth, fresh).first;
         }
         if (existing == wanted.end()) continue;
@@ -400,7 +395,7 @@ void MovieClip::rebuildTo(int frame) {
     if (!object) {
       object = createFromTimeline(want.characterId, depth, want.placedFrame, want.name);
       if (!object) continue;
-      object->setClipActions(want.clipActions);
+      object->setClipActions(want.clipActions, want.clipEventMask);
       if (context().scripts) context().scripts->objectCreated(*object);
     }
     object->setMatrix(toRender(want.matrix));
@@ -511,7 +506,7 @@ DisplayObject* MovieClip::duplicateChild(const DisplayObject& original, std::u16
   copy->setMatrix(original.matrix());
   copy->setColorTransform(original.colorTransform());
   copy->setRatio(original.ratio());
-  copy->setClipActions(original.clipActions());
+  copy->setClipActions(original.clipActions(), original.clipEventMask());
   if (original.kind() == Kind::MovieClip)
     static_cast<MovieClip&>(*copy).drawing_ = static_cast<const MovieClip&>(original).drawing_;
   auto* raw = addChild(std::move(copy), depth);

@@ -23,13 +23,6 @@ constexpr int kMaxFramesPerAdvance = 8;
 
 std::string narrow(std::u16string_view text) { return text::utf16ToUtf8(text); }
 
-bool hasEvent(const DisplayObject& object, uint32_t event) {
-  if (!object.clipActions()) return false;
-  for (const auto& action : *object.clipActions())
-    if (action.events & event) return true;
-  return false;
-}
-
 template <typename Visit>
 void forEachObject(DisplayObject& object, Visit& visit) {
   visit(object);
@@ -324,7 +317,7 @@ void Player::runQueue() {
     if (unload) action.target->setRunningUnload(true);
     if (const auto* blocks = action.target->clipActions()) {
       for (const auto& block : *blocks) {
-        if (!(block.events & action.event)) continue;
+        if (!action.target->runsClipBlock(block, action.event)) continue;
         scripts_->runActions(*action.target, block.actions, action.target->swfVersion());
       }
     }
@@ -471,7 +464,7 @@ void Player::updateMouseTarget() { mouse_.moveOver(mouseTargetAt(mouseX_, mouseY
 
 void Player::broadcastClipEvent(uint32_t event) {
   auto visit = [&](DisplayObject& object) {
-    if (object.kind() == DisplayObject::Kind::MovieClip && (hasEvent(object, event) || scripts_))
+    if (object.kind() == DisplayObject::Kind::MovieClip && (object.hasClipEvent(event) || scripts_))
       context_.actions.pushEvent(object, event);
   };
   for (auto& [number, root] : levels_) forEachObject(*root, visit);
@@ -513,7 +506,7 @@ void Player::keyEvent(bool down, int keyCode, int charCode) {
   auto visit = [&](DisplayObject& object) {
     if (code && object.kind() == DisplayObject::Kind::Button)
       static_cast<ButtonObject&>(object).keyPress(code);
-    if (object.kind() == DisplayObject::Kind::MovieClip && hasEvent(object, event))
+    if (object.kind() == DisplayObject::Kind::MovieClip && object.hasClipEvent(event))
       context_.actions.pushEvent(object, event);
   };
   for (auto& [number, root] : levels_) forEachObject(*root, visit);
