@@ -114,6 +114,9 @@ class ClipHost {
   virtual ClipBounds bounds(ClipHost* /*space*/) { return {}; }
   virtual bool hitTestPoint(double, double, bool) { return false; }
   virtual bool hitTestClip(ClipHost*) { return false; }
+  // A point (pixels) between the clip's own space and the stage's.
+  virtual void localToGlobal(double&, double&) {}
+  virtual void globalToLocal(double&, double&) {}
 
   // Loading, through the engine's URL rules.
   virtual void loadMovie(std::u16string_view, std::u16string_view) {}

@@ -353,6 +353,20 @@ bool ClipBinding::hitTestClip(avm1::ClipHost* other) {
          b.yMin <= a.yMax;
 }
 
+void ClipBinding::localToGlobal(double& x, double& y) {
+  const auto p = object_.concatenatedMatrix().apply({float(x * kTwips), float(y * kTwips)});
+  x = p.x / kTwips;
+  y = p.y / kTwips;
+}
+
+void ClipBinding::globalToLocal(double& x, double& y) {
+  const render::Matrix toStage = object_.concatenatedMatrix();
+  if (!toStage.invertible()) return;
+  const auto p = toStage.inverse().apply({float(x * kTwips), float(y * kTwips)});
+  x = p.x / kTwips;
+  y = p.y / kTwips;
+}
+
 void ClipBinding::loadMovie(std::u16string_view url, std::u16string_view) {
   const MovieClip* c = clip();
   if (c && c->isRoot()) {

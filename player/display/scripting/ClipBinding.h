@@ -53,6 +53,8 @@ class ClipBinding : public avm1::ClipHost {
   avm1::ClipBounds bounds(avm1::ClipHost* space) override;
   bool hitTestPoint(double x, double y, bool shapeFlag) override;
   bool hitTestClip(avm1::ClipHost* other) override;
+  void localToGlobal(double& x, double& y) override;
+  void globalToLocal(double& x, double& y) override;
 
   void loadMovie(std::u16string_view url, std::u16string_view method) override;
   void unloadMovie() override;
