@@ -167,8 +167,10 @@ void MovieClip::stepOwnFrame() {
     queueEvent(swf::ClipEvent::EnterFrame);
     if (playing_ && totalFrames() > 1) {
       if (currentFrame_ >= totalFrames()) {
-        rebuildTo(1);
-        queueFrameScripts(1);
+        if (timeline_->loops()) {
+          rebuildTo(1);
+          queueFrameScripts(1);
+        }
       } else {
         runFrame(currentFrame_ + 1);
       }

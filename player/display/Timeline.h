@@ -27,6 +27,11 @@ class Timeline {
   static Timeline build(const std::vector<swf::Tag>& tags, uint16_t declaredFrames);
 
   int frameCount() const { return static_cast<int>(frames_.size()); }
+  // Whether playing on from the last frame goes back to the first. Only a
+  // stream that closes its last frame and then ends properly does: without
+  // its End tag the rest is taken to be still on its way, and tags after the
+  // last ShowFrame make a frame that is played once.
+  bool loops() const { return loops_; }
   // Frame n (1-based); nullptr outside 1..frameCount().
   const Frame* frame(int number) const;
   // The first frame a label names. Labels compare without regard to ASCII
@@ -38,6 +43,7 @@ class Timeline {
 
  private:
   std::vector<Frame> frames_;
+  bool loops_ = true;
 };
 
 }  // namespace orv::display
