@@ -14,6 +14,7 @@ DisplayObject::DisplayObject(Kind kind, DisplayContext& context,
 
 DisplayObject::~DisplayObject() {
   context_.actions.forget(this);
+  std::erase(context_.leavingAfterUnload, this);
   if (context_.scripts) context_.scripts->objectRemoved(*this);
 }
 
@@ -46,6 +47,12 @@ bool DisplayObject::hitTestLocal(double x, double y) const { return localBounds(
 
 void DisplayObject::onRemoved() {
   if (context_.scripts) context_.scripts->objectLeaving(*this);
+  raiseUnload();
+}
+
+void DisplayObject::raiseUnload() {
+  if (unloadRaised_) return;
+  unloadRaised_ = true;
   if (clipActions_ || context_.scripts) context_.actions.pushEvent(*this, swf::ClipEvent::Unload);
 }
 

@@ -76,6 +76,8 @@ class DisplayObject {
   // depth), the timeline's later moves of it no longer apply.
   bool transformedByScript() const { return transformedByScript_; }
   void setTransformedByScript() { transformedByScript_ = true; }
+  // Its unload event has been raised (it goes only once).
+  bool unloadRaised() const { return unloadRaised_; }
   // Set while the object's own unload actions run, which still see it whole.
   bool runningUnload() const { return runningUnload_; }
   void setRunningUnload(bool running) { runningUnload_ = running; }
@@ -119,6 +121,8 @@ class DisplayObject {
   virtual void advanceFrame() {}
   // Called when the object leaves the display list, before it is destroyed.
   virtual void onRemoved();
+  // Raises the object's unload event, once.
+  void raiseUnload();
 
  protected:
   virtual void draw(RenderContext& context, const render::Matrix& toDevice,
@@ -141,6 +145,7 @@ class DisplayObject {
   bool visible_ = true;
   bool runningUnload_ = false;
   bool transformedByScript_ = false;
+  bool unloadRaised_ = false;
   bool hasClipDepth_ = false;
   int clipDepth_ = 0;
   int placedFrame_ = 0;

@@ -116,7 +116,7 @@ void MovieClip::enterFirstFrame() {
 
 void MovieClip::buildFirstFrameNow() {
   if (currentFrame_ != 0) return;
-  placeFrame(1);
+  placeFrame(1, false);
   firstScriptsPending_ = true;
 }
 
@@ -244,12 +244,11 @@ bool MovieClip::gotoLabel(std::u16string_view label, bool play) {
   return true;
 }
 
-void MovieClip::runFrame(int frame) {
-  placeFrame(frame);
-  queueFrameScripts(frame);
-}
+// The frame's actions wait in the queue in stream order with the unload
+// events of the objects its tags remove.
+void MovieClip::runFrame(int frame) { placeFrame(frame, true); }
 
-void MovieClip::placeFrame(int frame) {
+void MovieClip::placeFrame(int frame, bool withScripts) {
   currentFrame_ = frame;
   const Frame* f = timeline_->frame(frame);
   if (!f) return;
@@ -258,27 +257,34 @@ void MovieClip::placeFrame(int frame) {
       applyPlace(*place, frame);
     } else if (const auto* remove = std::get_if<swf::RemoveObject>(&tag->body)) {
       auto found = children_.find(toScriptDepth(remove->depth));
-      if (found != children_.end() && found->second->placedByTimeline())
-        removeChild(found->first);
+      if (found != children_.end() && found->second->placedByTimeline()) {
+        if (keepsForUnload(*found->second))
+          moveAsideForUnload(found->first);
+        else
+          removeChild(found->first);
+      }
+    } else if (withScripts) {
+      queueScript(*tag);
     }
   }
 }
 
-// Init actions run once per sprite, before the frame actions of the frame
-// that carries them.
 void MovieClip::queueFrameScripts(int frame) {
   const Frame* f = timeline_->frame(frame);
-  if (!f || movie().actionScript3) return;
-  auto& movie = const_cast<MovieDefinition&>(this->movie());
-  for (const swf::Tag* tag : f->tags) {
-    if (const auto* init = std::get_if<swf::DoInitAction>(&tag->body)) {
-      if (movie.initActionsRun.insert(init->spriteId).second)
-        context().actions.pushActions(*this, init->actions, swfVersion(), ActionPriority::Init);
-    }
-  }
-  for (const swf::Tag* tag : f->tags) {
-    if (const auto* action = std::get_if<swf::DoAction>(&tag->body))
-      context().actions.pushActions(*this, action->actions, swfVersion());
+  if (!f) return;
+  for (const swf::Tag* tag : f->tags) queueScript(*tag);
+}
+
+// Init actions run once per sprite, before the frame actions of the frame
+// that carries them.
+void MovieClip::queueScript(const swf::Tag& tag) {
+  if (movie().actionScript3) return;
+  if (const auto* init = std::get_if<swf::DoInitAction>(&tag.body)) {
+    auto& movie = const_cast<MovieDefinition&>(this->movie());
+    if (movie.initActionsRun.insert(init->spriteId).second)
+      context().actions.pushActions(*this, init->actions, swfVersion(), ActionPriority::Init);
+  } else if (const auto* action = std::get_if<swf::DoAction>(&tag.body)) {
+    context().actions.pushActions(*this, action->actions, swfVersion());
   }
 }
 
@@ -446,6 +452,36 @@ void MovieClip::removeChild(int depth) {
   child->onRemoved();
   child->setParent(nullptr);
   context().removed.push_back(std::move(child));
+}
+
+bool MovieClip::keepsForUnload(const DisplayObject& child) const {
+  return child.kind() == Kind::MovieClip &&
+         (child.hasClipEvent(swf::ClipEvent::Unload) ||
+          (context().scripts && context().scripts->hasUnloadHandler(child)));
+}
+
+// The object's depth d becomes -1 - d in the file's numbering, below all the
+// timeline can place at, so that the frame may put another object at d.
+void MovieClip::moveAsideForUnload(int depth) {
+  const int fileDepth = depth + kTimelineDepthOffset;
+  const int aside = -1 - fileDepth - kTimelineDepthOffset;
+  auto child = detach(depth);
+  if (children_.count(aside)) removeChild(aside);
+  child->setDepth(aside);
+  child->setPlacedFrame(0);
+  DisplayObject* raw = child.get();
+  children_[aside] = std::move(child);
+  raw->raiseUnload();
+  context().leavingAfterUnload.push_back(raw);
+}
+
+void MovieClip::removeLeavingObjects(DisplayContext& context) {
+  std::vector<DisplayObject*> leaving;
+  leaving.swap(context.leavingAfterUnload);
+  for (DisplayObject* object : leaving) {
+    MovieClip* parent = object->parent();
+    if (parent && parent->childAtDepth(object->depth()) == object) parent->removeChild(object->depth());
+  }
 }
 
 void MovieClip::onRemoved() {

@@ -381,6 +381,8 @@ void Player::runFrame() {
   settle();
   updateMouseTarget();
   settle();
+  MovieClip::removeLeavingObjects(context_);
+  settle();
   purgeRemoved();
 }
 

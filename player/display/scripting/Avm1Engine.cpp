@@ -198,13 +198,11 @@ void Avm1Engine::objectLeaving(DisplayObject& object) {
   if (found != bindings_.end() && vm_) vm_->clipLeaving(found->second.get());
 }
 
-bool Avm1Engine::hasMouseHandlers(const DisplayObject& object) {
+bool Avm1Engine::hasHandler(const DisplayObject& object,
+                            std::initializer_list<const char16_t*> names) {
   if (!vm_) return false;
   auto found = bindings_.find(&object);
   if (found == bindings_.end()) return false;
-  static const char16_t* const names[] = {u"onPress",     u"onRelease", u"onReleaseOutside",
-                                          u"onRollOver",  u"onRollOut", u"onDragOver",
-                                          u"onDragOut"};
   avm1::Object* self = vm_->objectForClip(found->second.get());
   for (const char16_t* name : names) {
     try {
@@ -215,6 +213,15 @@ bool Avm1Engine::hasMouseHandlers(const DisplayObject& object) {
     }
   }
   return false;
+}
+
+bool Avm1Engine::hasMouseHandlers(const DisplayObject& object) {
+  return hasHandler(object, {u"onPress", u"onRelease", u"onReleaseOutside", u"onRollOver",
+                             u"onRollOut", u"onDragOver", u"onDragOut"});
+}
+
+bool Avm1Engine::hasUnloadHandler(const DisplayObject& object) {
+  return hasHandler(object, {u"onUnload"});
 }
 
 // A text field with a variable shows the variable's value as it stands at
