@@ -77,6 +77,47 @@ TEST(Scripts, RunInThePlayersOrder) {
   EXPECT_EQ(trace, (Lines{u"kid enterFrame", u"child frame 2", u"root frame 2"}));
 }
 
+// A clip the timeline removes while it has an unload handler stays, on the
+// depth -1 - d of the file's numbering, until its handler has run and the
+// frame ends.
+TEST(Scripts, TimelineRemovalWaitsForUnloadHandlers) {
+  swf::Writer writer = stageWriter();
+  const uint16_t red = square(writer, 10, kRed);
+  const uint16_t child = writer.beginSprite();
+  place(writer, 1, red);
+  writer.showFrame();
+  writer.endSprite();
+  swf::PlaceObject p;
+  p.depth = 1;
+  p.characterId = child;
+  p.name = u"kid";
+  swf::ClipAction unload;
+  unload.events = swf::ClipEvent::Unload;
+  unload.actions = script([](ActionAssembler& a) {
+    a.push({::swf::PushItem(int32_t{0}), ::swf::PushItem(u"this")});
+    a.op(ActionCode::GetVariable);
+    a.push(::swf::PushItem(u"getDepth"));
+    a.op(ActionCode::CallMethod);
+    a.op(ActionCode::Trace);
+  });
+  p.clipActions = std::vector<swf::ClipAction>{unload};
+  writer.add(p);
+  writer.showFrame();
+  writer.removeObject(1);
+  place(writer, 1, red);  // the depth is free for the frame's own object
+  writer.showFrame();
+
+  auto player = playerFor(writer);
+  auto& trace = collectTrace(*player);
+  player->runFrame();
+  player->runFrame();
+  EXPECT_EQ(trace, (Lines{u"-16386"}));
+  const MovieClip& root = *player->level(0);
+  EXPECT_EQ(root.childAtDepth(-16386), nullptr);
+  ASSERT_NE(root.childAtDepth(-16383), nullptr);
+  EXPECT_EQ(root.childAtDepth(-16383)->characterId(), red);
+}
+
 TEST(Scripts, DrawingMethodsFillAndStroke) {
   swf::Writer writer = stageWriter();
   writer.doAction(script([](ActionAssembler& a) {
