@@ -73,6 +73,7 @@ void Vm::installGlobals() {
   installGeomMatrix(*this);
   installGeomRectangle(*this);
   installGeomColorTransform(*this);
+  installContextMenuClasses(*this);
   installPlaceholderClasses(*this);
   installStageDisplayState(*this);
   installAsBroadcaster(*this);
