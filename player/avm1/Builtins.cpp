@@ -74,6 +74,7 @@ void Vm::installGlobals() {
   installGeomRectangle(*this);
   installGeomColorTransform(*this);
   installContextMenuClasses(*this);
+  installPrintJobClass(*this);
   installPlaceholderClasses(*this);
   installStageDisplayState(*this);
   installAsBroadcaster(*this);
