@@ -949,9 +949,9 @@ void Vm::setClipProperty(ClipHost* clip, ClipProperty property, const Value& val
     case ClipProperty::Count:
       return;
     default: {
-      // NaN and undefined leave a numeric display property unchanged.
+      // NaN, undefined and null leave a numeric display property unchanged.
       double n = toNumber(value);
-      if (std::isnan(n) || value.isUndefined()) return;
+      if (std::isnan(n) || value.isUndefined() || value.isNull()) return;
       clip->setProperty(property, Value(n));
       return;
     }

@@ -25,6 +25,14 @@ constexpr double kNoBoundsOtherSpace = 6710886.4;
 
 double number(const Value& v) { return v.isNumber() ? v.asNumber() : std::nan(""); }
 
+// Positions are whole twips in 32 bits; what does not fit, infinities
+// included, becomes the lowest of them.
+double toTwips(double pixels) {
+  const double twips = std::trunc(pixels * kTwips);
+  if (!(twips >= INT32_MIN && twips <= INT32_MAX)) return INT32_MIN;
+  return twips;
+}
+
 render::Rgba colorOf(std::uint32_t rgb, double alphaPercent) {
   const double a = std::isnan(alphaPercent) ? 100 : std::clamp(alphaPercent, 0.0, 100.0);
   return {static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb),
@@ -155,10 +163,10 @@ void ClipBinding::setProperty(ClipProperty property, const Value& value) {
   }
   switch (property) {
     case ClipProperty::X:
-      if (finite) m.tx = n * kTwips, object_.setMatrix(m);
+      m.tx = toTwips(n), object_.setMatrix(m);
       return;
     case ClipProperty::Y:
-      if (finite) m.ty = n * kTwips, object_.setMatrix(m);
+      m.ty = toTwips(n), object_.setMatrix(m);
       return;
     case ClipProperty::XScale:
       if (finite) setScaleAndRotation(n, number(getProperty(ClipProperty::YScale)),
