@@ -175,8 +175,8 @@ std::u16string Vm::toString(const Value& v) {
       return v.asString();
     case ValueType::Object: {
       Object* o = v.asObject();
-      // A clip converts to its target path; a removed one to "".
-      // A clip still running its unload handlers shows where it stood.
+      // A clip converts to its target path, a removed one to ""; one still
+      // running its unload handlers shows where it stood.
       if (o->kind() == ObjectKind::DisplayObject) {
         if (!o->clip || o->clip->removed()) return u"";
         return o->clipPath.empty() ? targetPath(o->clip, false) : o->clipPath;
@@ -303,10 +303,33 @@ Value Vm::callAccessor(Object* accessor, Object* receiver, std::vector<Value> ar
   return call(accessor, receiver, std::move(args));
 }
 
+// "_level" or "_flash" and the digits after it name a level, before any
+// child of that name: "_level0a" and "_level" are _level0, the number wraps
+// as a 32-bit integer and a negative one ("_level-1") names no level.
+static std::optional<std::int32_t> levelOfName(std::u16string_view folded) {
+  if (folded.size() < 6 || (folded.compare(0, 6, u"_level") != 0 && folded.compare(0, 6, u"_flash") != 0))
+    return std::nullopt;
+  std::u16string_view digits = folded.substr(6);
+  const bool minus = !digits.empty() && digits[0] == u'-';
+  if (minus) digits.remove_prefix(1);
+  std::uint32_t number = 0;
+  for (char16_t c : digits) {
+    if (c < u'0' || c > u'9') break;
+    number = number * 10u + static_cast<std::uint32_t>(c - u'0');
+  }
+  return static_cast<std::int32_t>(minus ? 0u - number : number);
+}
+
+static bool levelLookup(Vm& vm, std::u16string_view name, Value& out) {
+  const auto number = levelOfName(foldCase(name));
+  if (!number || !vm.displayHost()) return false;
+  ClipHost* level = *number >= 0 ? vm.displayHost()->level(*number) : nullptr;
+  out = level ? Value(vm.objectForClip(level)) : Value();
+  return true;
+}
+
 // Display objects answer child names and display properties after their
 // own properties.
-static bool levelLookup(Vm& vm, std::u16string_view name, Value& out);
-
 static bool displayLookup(Vm& vm, Object* o, std::u16string_view name, Value& out) {
   ClipHost* clip = o->clip;
   if (!clip || clip->removed()) return false;
@@ -334,31 +357,6 @@ static bool displayLookup(Vm& vm, Object* o, std::u16string_view name, Value& ou
     return true;
   }
   return false;
-}
-
-// "_level" or "_flash" and the digits after it name a level, before any
-// child of that name: "_level0a" and "_level" are _level0, the number wraps
-// as a 32-bit integer and a negative one ("_level-1") names no level.
-static std::optional<std::int32_t> levelOfName(std::u16string_view folded) {
-  if (folded.size() < 6 || (folded.compare(0, 6, u"_level") != 0 && folded.compare(0, 6, u"_flash") != 0))
-    return std::nullopt;
-  std::u16string_view digits = folded.substr(6);
-  const bool minus = !digits.empty() && digits[0] == u'-';
-  if (minus) digits.remove_prefix(1);
-  std::uint32_t number = 0;
-  for (char16_t c : digits) {
-    if (c < u'0' || c > u'9') break;
-    number = number * 10u + static_cast<std::uint32_t>(c - u'0');
-  }
-  return static_cast<std::int32_t>(minus ? 0u - number : number);
-}
-
-static bool levelLookup(Vm& vm, std::u16string_view name, Value& out) {
-  const auto number = levelOfName(foldCase(name));
-  if (!number || !vm.displayHost()) return false;
-  ClipHost* level = *number >= 0 ? vm.displayHost()->level(*number) : nullptr;
-  out = level ? Value(vm.objectForClip(level)) : Value();
-  return true;
 }
 
 Value Vm::get(Object* object, std::u16string_view name) {
