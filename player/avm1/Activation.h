@@ -22,6 +22,9 @@ struct Activation {
   // The clip that timeline actions address (SetTarget changes it).
   Object* target = nullptr;
   Object* baseClip = nullptr;
+  // A SetTarget named no clip: names still resolve on the root, but the
+  // target's own properties read as undefined.
+  bool targetMissing = false;
   Function* callee = nullptr;
   Object* arguments = nullptr;
   Object* superProto = nullptr;

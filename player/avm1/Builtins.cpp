@@ -73,6 +73,8 @@ void Vm::installGlobals() {
   installGeomMatrix(*this);
   installGeomRectangle(*this);
   installGeomColorTransform(*this);
+  installContextMenuClasses(*this);
+  installPrintJobClass(*this);
   installPlaceholderClasses(*this);
   installStageDisplayState(*this);
   installAsBroadcaster(*this);

@@ -82,6 +82,9 @@ class ClipHost {
   virtual int currentFrame() const = 0;
   virtual int totalFrames() const = 0;
   virtual int framesLoaded() const { return totalFrames(); }
+  // getBytesTotal: a level's file length, a sprite's bytes in it; all of it
+  // counts as loaded.
+  virtual double bytesTotal() const { return 0; }
   virtual void gotoFrame(int frame, bool play) = 0;
   // False when the label does not exist.
   virtual bool gotoLabel(std::u16string_view label, bool play) = 0;
@@ -111,6 +114,9 @@ class ClipHost {
   virtual ClipBounds bounds(ClipHost* /*space*/) { return {}; }
   virtual bool hitTestPoint(double, double, bool) { return false; }
   virtual bool hitTestClip(ClipHost*) { return false; }
+  // A point (pixels) between the clip's own space and the stage's.
+  virtual void localToGlobal(double&, double&) {}
+  virtual void globalToLocal(double&, double&) {}
 
   // Loading, through the engine's URL rules.
   virtual void loadMovie(std::u16string_view, std::u16string_view) {}
@@ -153,6 +159,9 @@ class DisplayHost {
   // Stage.width and Stage.height in pixels.
   virtual double stageWidth() const { return 550; }
   virtual double stageHeight() const { return 400; }
+  // System.security.sandboxType: where the main movie came from and what its
+  // file allows ("localWithFile", "localWithNetwork", "remote").
+  virtual std::u16string sandboxType() const { return u"localWithFile"; }
 };
 
 }  // namespace avm1

@@ -317,10 +317,14 @@ bool Interpreter::deleteVariable(std::u16string_view name) {
 
 ClipHost* Interpreter::clipFromValue(const Value& v) {
   if (ClipHost* clip = vm_.clipOf(v)) return clip;
-  if (v.isUndefined()) return targetClip();
+  if (v.isUndefined()) return act_.targetMissing ? nullptr : targetClip();
   std::u16string path = vm_.toString(v);
-  if (path.empty()) return targetClip();
-  return vm_.resolveTarget(targetClip(), path);
+  if (path.empty()) return act_.targetMissing ? nullptr : targetClip();
+  // Paths from a target that has left the stage start at _level0.
+  ClipHost* base = targetClip();
+  if (base && base->removed() && vm_.displayHost())
+    if (ClipHost* level0 = vm_.displayHost()->level(0)) base = level0;
+  return vm_.resolveTarget(base, path);
 }
 
 // A target that names no clip leaves the actions addressing the root, both
@@ -328,9 +332,11 @@ ClipHost* Interpreter::clipFromValue(const Value& v) {
 void Interpreter::setMissingTarget() {
   ClipHost* base = act_.baseClip ? act_.baseClip->clip : nullptr;
   setTarget(base ? vm_.objectForClip(vm_.rootOf(base)) : nullptr);
+  act_.targetMissing = true;
 }
 
 void Interpreter::setTarget(Object* target) {
+  act_.targetMissing = false;
   if (!target || target == act_.baseClip) {
     act_.target = act_.baseClip;
     act_.scope = act_.baseScope;
@@ -357,6 +363,19 @@ Value Interpreter::add2(const Value& a, const Value& b) { return scriptAdd(vm_, 
 
 Value Interpreter::less2(const Value& a, const Value& b) { return scriptLess(vm_, a, b); }
 
+// Two references to clips are equal when they name the same path: a clip
+// the timeline makes anew in the place of another is the same to scripts.
+static bool sameClipPath(const ClipHost* a, const ClipHost* b) {
+  while (a && b) {
+    if (a == b) return true;
+    if (!a->parent() || !b->parent()) return !a->parent() && !b->parent() && a->level() == b->level();
+    if (a->name() != b->name()) return false;
+    a = a->parent();
+    b = b->parent();
+  }
+  return false;
+}
+
 bool Interpreter::strictEquals(const Value& a, const Value& b) {
   if (a.type() != b.type()) return false;
   switch (a.type()) {
@@ -369,8 +388,14 @@ bool Interpreter::strictEquals(const Value& a, const Value& b) {
       return a.asNumber() == b.asNumber();
     case ValueType::String:
       return a.asString() == b.asString();
-    case ValueType::Object:
-      return a.asObject() == b.asObject();
+    case ValueType::Object: {
+      const Object* x = a.asObject();
+      const Object* y = b.asObject();
+      if (x == y) return true;
+      return x->kind() == ObjectKind::DisplayObject && y->kind() == ObjectKind::DisplayObject &&
+             x->clip && y->clip && !x->clip->removed() && !y->clip->removed() &&
+             sameClipPath(x->clip, y->clip);
+    }
   }
   return false;
 }
@@ -714,18 +739,25 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
       case ActionCode::WaitForFrame2: {
         int frame;
         std::uint8_t skip;
+        // A fraction names no frame, and a frame that does not exist does
+        // not hold the script up. Whole numbers wrap as 32-bit integers
+        // counted from zero inside, so the lowest one wraps to the highest.
+        bool noSuchFrame = false;
         if (static_cast<ActionCode>(code) == ActionCode::WaitForFrame) {
           frame = u16(payload) + 1;
           skip = length >= 3 ? bytes[payload + 2] : 0;
         } else {
-          frame = toClampedInt(frameNumber(pop()));
+          const double n = frameNumber(pop());
+          noSuchFrame = !(n == std::trunc(n));
+          const std::int32_t wrapped = vm_.toInt32(Value(n));
+          frame = wrapped == INT32_MIN ? INT32_MAX : wrapped;
           skip = length >= 1 ? bytes[payload] : 0;
         }
         ClipHost* c = targetClip();
         // A fully loaded clip counts every frame as loaded, up to the 16000
         // frames a movie may have.
         constexpr int kLastLoadableFrame = 16001;
-        bool loaded = !c || c->framesLoaded() >= frame ||
+        bool loaded = noSuchFrame || !c || c->framesLoaded() >= frame ||
                       (c->framesLoaded() >= c->totalFrames() && frame <= kLastLoadableFrame);
         if (!loaded) {
           // Skip the next `skip` actions.
@@ -980,7 +1012,12 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
       case ActionCode::SetTarget2: {
         Value target = pop();
         if (Object* o = target.asObject(); o && o->kind() == ObjectKind::DisplayObject) {
-          setTarget(o);
+          // A clip is found again by its path: of two clips of one name the
+          // player takes the first, whichever of them was given.
+          ClipHost* byPath = o->clip && !o->clip->removed()
+                                 ? vm_.resolveTarget(o->clip, vm_.targetPath(o->clip, false))
+                                 : nullptr;
+          setTarget(byPath ? vm_.objectForClip(byPath) : o);
           break;
         }
         std::u16string path = vm_.toString(target);

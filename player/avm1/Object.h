@@ -69,6 +69,9 @@ class Object : public GcCell {
   std::vector<Watcher> watchers;
   // The clip behind a DisplayObject; cleared when it leaves the stage.
   ClipHost* clip = nullptr;
+  // Where that clip stood when it left the stage ("_level0.a.b"): a clip
+  // that comes to the same path later takes its place for references.
+  std::u16string clipPath;
   // The super object: its "this" and the prototype whose parent it reads.
   Object* superThis = nullptr;
   Object* superProto = nullptr;

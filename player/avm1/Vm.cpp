@@ -174,9 +174,12 @@ std::u16string Vm::toString(const Value& v) {
       return v.asString();
     case ValueType::Object: {
       Object* o = v.asObject();
-      // A clip converts to its target path; a removed one to "".
-      if (o->kind() == ObjectKind::DisplayObject)
-        return o->clip && !o->clip->removed() ? targetPath(o->clip, false) : u"";
+      // A clip converts to its target path, a removed one to ""; one still
+      // running its unload handlers shows where it stood.
+      if (o->kind() == ObjectKind::DisplayObject) {
+        if (!o->clip || o->clip->removed()) return u"";
+        return o->clipPath.empty() ? targetPath(o->clip, false) : o->clipPath;
+      }
       std::u16string fallback = o->isFunction() ? u"[type Function]" : u"[type Object]";
       try {
         Value fn = getWithoutResolve(o, u"toString");
@@ -311,11 +314,37 @@ Value Vm::callAccessor(Object* accessor, Object* receiver, std::vector<Value> ar
   return call(accessor, receiver, std::move(args));
 }
 
+// "_level" or "_flash" and the digits after it name a level, before any
+// child of that name: "_level0a" and "_level" are _level0, the number wraps
+// as a 32-bit integer and a negative one ("_level-1") names no level.
+static std::optional<std::int32_t> levelOfName(std::u16string_view folded) {
+  if (folded.size() < 6 || (folded.compare(0, 6, u"_level") != 0 && folded.compare(0, 6, u"_flash") != 0))
+    return std::nullopt;
+  std::u16string_view digits = folded.substr(6);
+  const bool minus = !digits.empty() && digits[0] == u'-';
+  if (minus) digits.remove_prefix(1);
+  std::uint32_t number = 0;
+  for (char16_t c : digits) {
+    if (c < u'0' || c > u'9') break;
+    number = number * 10u + static_cast<std::uint32_t>(c - u'0');
+  }
+  return static_cast<std::int32_t>(minus ? 0u - number : number);
+}
+
+static bool levelLookup(Vm& vm, std::u16string_view name, Value& out) {
+  const auto number = levelOfName(foldCase(name));
+  if (!number || !vm.displayHost()) return false;
+  ClipHost* level = *number >= 0 ? vm.displayHost()->level(*number) : nullptr;
+  out = level ? Value(vm.objectForClip(level)) : Value();
+  return true;
+}
+
 // Display objects answer child names and display properties after their
 // own properties.
 static bool displayLookup(Vm& vm, Object* o, std::u16string_view name, Value& out) {
   ClipHost* clip = o->clip;
   if (!clip || clip->removed()) return false;
+  if (levelLookup(vm, name, out)) return true;
   if (ClipHost* child = clip->childByName(name, vm.caseSensitive())) {
     out = vm.objectForClip(child);
     return true;
@@ -337,14 +366,6 @@ static bool displayLookup(Vm& vm, Object* o, std::u16string_view name, Value& ou
     ClipHost* parent = clip->parent();
     out = parent ? Value(vm.objectForClip(parent)) : Value();
     return true;
-  }
-  if (folded.size() > 6 && folded.compare(0, 6, u"_level") == 0 && vm.displayHost()) {
-    double n;
-    if (arrayIndex(std::u16string_view(folded).substr(6), n)) {
-      ClipHost* level = vm.displayHost()->level(toClampedInt(n));
-      out = level ? Value(vm.objectForClip(level)) : Value();
-      return true;
-    }
   }
   return false;
 }
@@ -534,15 +555,16 @@ std::vector<std::u16string> Vm::enumerate(Object* object) {
   };
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     Object* cur = *it;
+    // A clip's children follow its own properties, the deepest first.
     std::vector<std::pair<std::u16string, bool>> own;
-    cur->properties().forEach([&](const std::u16string& n, const Property& p) {
-      if (!visibleToVersion(p.flags, version())) return;
-      own.emplace_back(n, p.enumerable());
-    });
     if (cur->kind() == ObjectKind::DisplayObject && cur->clip) {
       for (ClipHost* child : cur->clip->children())
         if (!child->name().empty()) own.emplace_back(child->name(), true);
     }
+    cur->properties().forEach([&](const std::u16string& n, const Property& p) {
+      if (!visibleToVersion(p.flags, version())) return;
+      own.emplace_back(n, p.enumerable());
+    });
     for (auto p = own.rbegin(); p != own.rend(); ++p) {
       std::u16string key = cs ? p->first : foldCase(p->first);
       drop(key);
@@ -616,6 +638,16 @@ Value Vm::callFunction(Function* f, Object* thisObject, std::vector<Value>& args
   act.callee = f;
   act.caller = current_;
   act.baseClip = f->baseClip ? f->baseClip : (current_ ? current_->target : nullptr);
+  if (Object* base = act.baseClip; base && base->kind() == ObjectKind::DisplayObject &&
+                                   (!base->clip || base->clip->removed())) {
+    // The clip that defined the function has gone: a clip now at its path
+    // stands in, else the clip the function is called on, else _level0.
+    ClipHost* standIn = liveClip(base);
+    if (!standIn && thisObject && thisObject->kind() == ObjectKind::DisplayObject)
+      standIn = liveClip(thisObject);
+    if (!standIn && display_) standIn = display_->level(0);
+    if (standIn) act.baseClip = objectForClip(standIn);
+  }
   Scope* outer = f->scope;
   if (f->code->swfVersion < 6) {
     // Without closures the function runs on the clip it is called on, or
@@ -873,6 +905,19 @@ void Vm::clipRemoved(ClipHost* clip) {
   clipObjects_.erase(it);
 }
 
+void Vm::clipLeaving(ClipHost* clip) {
+  auto it = clipObjects_.find(clip);
+  if (it != clipObjects_.end()) it->second->clipPath = targetPath(clip, false);
+}
+
+ClipHost* Vm::liveClip(Object* object) {
+  if (!object || object->kind() != ObjectKind::DisplayObject) return nullptr;
+  if (object->clip && !object->clip->removed()) return object->clip;
+  if (object->clipPath.empty() || !display_) return nullptr;
+  ClipHost* found = resolveTarget(display_->level(0), object->clipPath);
+  return found && !found->removed() ? found : nullptr;
+}
+
 void Vm::constructClip(ClipHost* clip, Object* cls, Object* init) {
   Object* o = objectForClip(clip);
   if (!o) return;
@@ -934,9 +979,9 @@ void Vm::setClipProperty(ClipHost* clip, ClipProperty property, const Value& val
     case ClipProperty::Count:
       return;
     default: {
-      // NaN and undefined leave a numeric display property unchanged.
+      // NaN, undefined and null leave a numeric display property unchanged.
       double n = toNumber(value);
-      if (std::isnan(n) || value.isUndefined()) return;
+      if (std::isnan(n) || value.isUndefined() || value.isNull()) return;
       clip->setProperty(property, Value(n));
       return;
     }

@@ -81,6 +81,11 @@ class Vm {
   // lives; clipRemoved() lets it go.
   Object* objectForClip(ClipHost* clip);
   void clipRemoved(ClipHost* clip);
+  // The clip is leaving the stage, its place in the tree still intact.
+  void clipLeaving(ClipHost* clip);
+  // The clip a clip's script object stands for now: its own while on
+  // stage, else one that has come to the path it left; nullptr when none.
+  ClipHost* liveClip(Object* object);
   // The class registered for a library symbol (Object.registerClass).
   Object* registeredClass(std::u16string_view symbol) const;
   // A null class removes the registration.

@@ -31,6 +31,8 @@ struct MorphCharacter {
 struct SpriteCharacter {
   uint16_t id = 0;
   Timeline timeline;
+  // The bytes of its tags in the file, End tag included.
+  uint32_t byteLength = 0;
 };
 
 struct ButtonCharacter {

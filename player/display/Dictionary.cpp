@@ -68,6 +68,14 @@ void Dictionary::build(const swf::Movie& movie) {
   }
 }
 
+// From the first tag to the end of the End tag (two bytes of header and
+// nothing else); a sprite cut short before its End has no length known.
+static uint32_t spriteByteLength(const swf::DefineSprite& sprite) {
+  if (sprite.tags.empty() || !std::holds_alternative<swf::End>(sprite.tags.back().body)) return 0;
+  const uint32_t end = sprite.tags.back().offset + 2;
+  return end > sprite.tags.front().offset ? end - sprite.tags.front().offset : 0;
+}
+
 void Dictionary::add(uint16_t id, Character character) {
   // The first definition of an id stands, as in the player.
   if (!characters_.count(id)) characters_[id] = std::make_unique<Character>(std::move(character));
@@ -92,7 +100,8 @@ void Dictionary::define(const swf::Tag& tag, const std::vector<uint8_t>& jpegTab
         } else if constexpr (std::is_same_v<T, swf::DefineMorphShape>) {
           add(body.id, MorphCharacter{&body, {}});
         } else if constexpr (std::is_same_v<T, swf::DefineSprite>) {
-          add(body.id, SpriteCharacter{body.id, Timeline::build(body.tags, body.frameCount)});
+          add(body.id, SpriteCharacter{body.id, Timeline::build(body.tags, body.frameCount),
+                                       spriteByteLength(body)});
         } else if constexpr (std::is_same_v<T, swf::DefineButton>) {
           add(body.id, ButtonCharacter{&body, std::nullopt});
         } else if constexpr (std::is_same_v<T, swf::DefineButtonCxform>) {

@@ -5,6 +5,7 @@
 
 #include "player/avm1/ExternalInterface.h"
 #include "player/display/EditText.h"
+#include "player/display/FileUrl.h"
 #include "player/display/MovieClip.h"
 #include "player/display/Player.h"
 #include "util/text/Utf8.h"
@@ -192,13 +193,16 @@ void Avm1Engine::objectRemoved(DisplayObject& object) {
   bindings_.erase(found);
 }
 
-bool Avm1Engine::hasMouseHandlers(const DisplayObject& object) {
+void Avm1Engine::objectLeaving(DisplayObject& object) {
+  auto found = bindings_.find(&object);
+  if (found != bindings_.end() && vm_) vm_->clipLeaving(found->second.get());
+}
+
+bool Avm1Engine::hasHandler(const DisplayObject& object,
+                            std::initializer_list<const char16_t*> names) {
   if (!vm_) return false;
   auto found = bindings_.find(&object);
   if (found == bindings_.end()) return false;
-  static const char16_t* const names[] = {u"onPress",     u"onRelease", u"onReleaseOutside",
-                                          u"onRollOver",  u"onRollOut", u"onDragOver",
-                                          u"onDragOut"};
   avm1::Object* self = vm_->objectForClip(found->second.get());
   for (const char16_t* name : names) {
     try {
@@ -209,6 +213,15 @@ bool Avm1Engine::hasMouseHandlers(const DisplayObject& object) {
     }
   }
   return false;
+}
+
+bool Avm1Engine::hasMouseHandlers(const DisplayObject& object) {
+  return hasHandler(object, {u"onPress", u"onRelease", u"onReleaseOutside", u"onRollOver",
+                             u"onRollOut", u"onDragOver", u"onDragOut"});
+}
+
+bool Avm1Engine::hasUnloadHandler(const DisplayObject& object) {
+  return hasHandler(object, {u"onUnload"});
 }
 
 // A text field with a variable shows the variable's value as it stands at
@@ -308,6 +321,19 @@ avm1::ClipHost* Avm1Engine::level(int number) { return bindingFor(player_.level(
 
 void Avm1Engine::loadMovieNum(std::u16string_view url, int level, std::u16string_view) {
   player_.loadMovie(level, url);
+}
+
+// A movie read from a file may reach either files or the network, as its
+// file attributes choose; one from elsewhere is remote.
+std::u16string Avm1Engine::sandboxType() const {
+  const MovieClip* root = player_.level(0);
+  if (!root) return u"localWithFile";
+  const MovieDefinition& movie = root->movie();
+  if (!fileUrlToPath(movie.url)) return u"remote";
+  for (const auto& tag : movie.movie.tags)
+    if (const auto* attributes = std::get_if<swf::FileAttributes>(&tag.body))
+      return attributes->flags & swf::FileAttributes::UseNetwork ? u"localWithNetwork" : u"localWithFile";
+  return u"localWithFile";
 }
 
 Avm1Engine& attachAvm1(Player& player, Avm1Options options) {

@@ -45,7 +45,9 @@ class Avm1Engine : public ScriptEngine, public avm1::VmHost, public avm1::Displa
   void objectCreated(DisplayObject& object) override;
   void beforeConstruct(DisplayObject& clip) override;
   void objectRemoved(DisplayObject& object) override;
+  void objectLeaving(DisplayObject& object) override;
   bool hasMouseHandlers(const DisplayObject& object) override;
+  bool hasUnloadHandler(const DisplayObject& object) override;
   void frameDone() override;
   void levelLoaded(MovieClip& root, std::u16string_view flashVars) override;
   bool setVariable(std::u16string_view path, std::u16string_view value) override;
@@ -66,12 +68,14 @@ class Avm1Engine : public ScriptEngine, public avm1::VmHost, public avm1::Displa
   // DisplayHost
   avm1::ClipHost* level(int number) override;
   void loadMovieNum(std::u16string_view url, int level, std::u16string_view method) override;
+  std::u16string sandboxType() const override;
 
  private:
   void constructRegisteredClass(DisplayObject& clip);
   avm1::Object* registeredClassOf(const DisplayObject& clip) const;
   void ensureVm(int swfVersion);
   void updateBoundTexts();
+  bool hasHandler(const DisplayObject& object, std::initializer_list<const char16_t*> names);
 
   Player& player_;
   Avm1Options options_;

@@ -26,6 +26,14 @@ constexpr double kNoBoundsOtherSpace = 6710886.4;
 
 double number(const Value& v) { return v.isNumber() ? v.asNumber() : std::nan(""); }
 
+// Positions are whole twips in 32 bits; what does not fit, infinities
+// included, becomes the lowest of them.
+double toTwips(double pixels) {
+  const double twips = std::trunc(pixels * kTwips);
+  if (!(twips >= INT32_MIN && twips <= INT32_MAX)) return INT32_MIN;
+  return twips;
+}
+
 render::Rgba colorOf(std::uint32_t rgb, double alphaPercent) {
   const double a = std::isnan(alphaPercent) ? 100 : std::clamp(alphaPercent, 0.0, 100.0);
   return {static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb),
@@ -150,10 +158,20 @@ void ClipBinding::setProperty(ClipProperty property, const Value& value) {
   const bool finite = std::isfinite(n);
   switch (property) {
     case ClipProperty::X:
-      if (finite) m.tx = n * kTwips, object_.setMatrix(m);
+    case ClipProperty::Y:
+    case ClipProperty::XScale:
+    case ClipProperty::YScale:
+    case ClipProperty::Rotation:
+    case ClipProperty::Width:
+    case ClipProperty::Height: object_.setTransformedByScript(); break;
+    default: break;
+  }
+  switch (property) {
+    case ClipProperty::X:
+      m.tx = toTwips(n), object_.setMatrix(m);
       return;
     case ClipProperty::Y:
-      if (finite) m.ty = n * kTwips, object_.setMatrix(m);
+      m.ty = toTwips(n), object_.setMatrix(m);
       return;
     case ClipProperty::XScale:
       if (finite) setScaleAndRotation(n, number(getProperty(ClipProperty::YScale)),
@@ -206,8 +224,19 @@ int ClipBinding::totalFrames() const {
   return c ? c->totalFrames() : 1;
 }
 
+double ClipBinding::bytesTotal() const {
+  const MovieClip* c = clip();
+  if (!c) return 0;
+  if (c->isRoot()) return c->movie().movie.header.fileLength;
+  const Character* character = c->characterId() ? c->movie().dictionary.find(c->characterId()) : nullptr;
+  const auto* sprite = character ? std::get_if<SpriteCharacter>(character) : nullptr;
+  return sprite ? sprite->byteLength : 0;
+}
+
+// A clip that has left the stage keeps its frame: its script may still be
+// running, but going to a frame of it runs nothing.
 void ClipBinding::gotoFrame(int frame, bool play) {
-  if (MovieClip* c = clip()) c->gotoFrame(frame, play);
+  if (MovieClip* c = clip(); c && !removed()) c->gotoFrame(frame, play);
 }
 
 // A level's root sits below every depth a timeline can place at.
@@ -219,7 +248,7 @@ int ClipBinding::depth() const {
 int ClipBinding::frameOfLabel(std::u16string_view label) const {
   const MovieClip* c = clip();
   if (!c) return 0;
-  return c->timeline().frameOfLabel(label, c->swfVersion() >= 7).value_or(0);
+  return c->timeline().frameOfLabel(label).value_or(0);
 }
 
 std::vector<const std::vector<uint8_t>*> ClipBinding::frameActions(int frame) const {
@@ -234,7 +263,7 @@ std::vector<const std::vector<uint8_t>*> ClipBinding::frameActions(int frame) co
 
 bool ClipBinding::gotoLabel(std::u16string_view label, bool play) {
   MovieClip* c = clip();
-  return c && c->gotoLabel(label, play);
+  return c && !removed() && c->gotoLabel(label, play);
 }
 
 void ClipBinding::play() {
@@ -275,7 +304,10 @@ void ClipBinding::removeClip() {
 }
 
 void ClipBinding::swapDepths(int depth) {
-  if (MovieClip* parent = object_.parent()) parent->swapChildDepths(object_, depth);
+  MovieClip* parent = object_.parent();
+  if (!parent) return;
+  object_.setTransformedByScript();
+  parent->swapChildDepths(object_, depth);
 }
 
 int ClipBinding::nextHighestDepth() const {
@@ -332,6 +364,20 @@ bool ClipBinding::hitTestClip(avm1::ClipHost* other) {
   const Bounds b = binding->object_.localBounds().transformed(binding->object_.concatenatedMatrix());
   return a.valid && b.valid && a.xMin <= b.xMax && b.xMin <= a.xMax && a.yMin <= b.yMax &&
          b.yMin <= a.yMax;
+}
+
+void ClipBinding::localToGlobal(double& x, double& y) {
+  const auto p = object_.concatenatedMatrix().apply({float(x * kTwips), float(y * kTwips)});
+  x = p.x / kTwips;
+  y = p.y / kTwips;
+}
+
+void ClipBinding::globalToLocal(double& x, double& y) {
+  const render::Matrix toStage = object_.concatenatedMatrix();
+  if (!toStage.invertible()) return;
+  const auto p = toStage.inverse().apply({float(x * kTwips), float(y * kTwips)});
+  x = p.x / kTwips;
+  y = p.y / kTwips;
 }
 
 void ClipBinding::loadMovie(std::u16string_view url, std::u16string_view) {

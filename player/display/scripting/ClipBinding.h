@@ -30,6 +30,7 @@ class ClipBinding : public avm1::ClipHost {
 
   int currentFrame() const override;
   int totalFrames() const override;
+  double bytesTotal() const override;
   void gotoFrame(int frame, bool play) override;
   bool gotoLabel(std::u16string_view label, bool play) override;
   int frameOfLabel(std::u16string_view label) const override;
@@ -52,6 +53,8 @@ class ClipBinding : public avm1::ClipHost {
   avm1::ClipBounds bounds(avm1::ClipHost* space) override;
   bool hitTestPoint(double x, double y, bool shapeFlag) override;
   bool hitTestClip(avm1::ClipHost* other) override;
+  void localToGlobal(double& x, double& y) override;
+  void globalToLocal(double& x, double& y) override;
 
   void loadMovie(std::u16string_view url, std::u16string_view method) override;
   void unloadMovie() override;
