@@ -63,6 +63,7 @@ void Vm::installGlobals() {
   installErrorClass(*this);
   installGlobalFunctions(*this);
   installMovieClipClass(*this);
+  installTextFormatClass(*this);
   installExternalInterface(*this);
   installSystemObjects(*this);
   installXmlNodeClass(*this);

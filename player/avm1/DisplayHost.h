@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "player/avm1/TextFieldFormats.h"
 #include "player/avm1/Value.h"
 
 namespace avm1 {
@@ -139,9 +140,19 @@ class ClipHost {
   virtual void setTextFieldProperty(std::u16string_view name, const Value& value) {
     textFieldProperties_[std::u16string(name)] = value;
   }
+  // The format a text field's characters start with: the device font's for
+  // one a script made, the movie's settings for one placed from the movie.
+  virtual TextFormatValues initialTextFormat() const { return defaultTextFormat(); }
+  // The formats of the field's characters, kept in step with its text.
+  TextFieldFormats& textFormats() {
+    if (!textFormats_) textFormats_.emplace(initialTextFormat());
+    textFormats_->fit(text().size());
+    return *textFormats_;
+  }
 
  private:
   std::map<std::u16string, Value> textFieldProperties_;
+  std::optional<TextFieldFormats> textFormats_;
 };
 
 class DisplayHost {

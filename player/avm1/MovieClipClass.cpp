@@ -200,7 +200,11 @@ void installMovieClipClass(Vm& vm) {
     return c ? Value(c->text()) : Value();
   });
   Function* setText = vm.newNative(u"text", [](Vm& vm, Object* self, std::vector<Value>& a) {
-    if (ClipHost* c = clipOf(self)) c->setText(vm.toString(arg(a, 0)));
+    if (ClipHost* c = clipOf(self)) {
+      c->setText(vm.toString(arg(a, 0)));
+      // Assigned text takes the new-text format throughout.
+      c->textFormats().reset(c->text().size());
+    }
     return Value();
   });
   Property p;

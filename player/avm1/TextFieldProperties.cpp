@@ -5,6 +5,7 @@
 
 #include "player/avm1/Builtins.h"
 #include "player/avm1/PropertyMap.h"
+#include "player/avm1/TextFormatObject.h"
 #include "player/avm1/Vm.h"
 
 namespace avm1 {
@@ -49,6 +50,15 @@ const std::vector<TextFieldProperty>& textFieldProperties() {
   return table;
 }
 
+// The text colour is the colour of all the text and of text to come.
+void colourAllText(ClipHost& field, const Value& color) {
+  TextFormatValues format;
+  format.color = static_cast<std::uint32_t>(color.asNumber());
+  TextFieldFormats& formats = field.textFormats();
+  formats.applyTo(0, field.text().size(), format);
+  formats.applyToNew(format);
+}
+
 // The stored form of an assignment; nullopt leaves the property as it was.
 std::optional<Value> normalise(Vm& vm, Kind kind, const Value& value, const Value& current) {
   switch (kind) {
@@ -78,6 +88,56 @@ std::optional<Value> normalise(Vm& vm, Kind kind, const Value& value, const Valu
   return current;
 }
 
+// The character range the leading arguments of getTextFormat and
+// setTextFormat name: none for all the text, one for a single character,
+// two for [begin, end). A negative bound stands for the text's end.
+struct Range {
+  std::size_t begin, end;
+};
+
+Range rangeOf(Vm& vm, const std::vector<Value>& args, std::size_t count, std::size_t length) {
+  auto bound = [&](const Value& v) {
+    double n = vm.toNumber(v);
+    if (!(n >= 0)) return length;
+    return std::min(length, static_cast<std::size_t>(n));
+  };
+  if (count == 0) return {0, length};
+  const std::size_t begin = bound(args[0]);
+  if (count == 1) return {begin, std::min(length, begin + 1)};
+  return {begin, bound(args[1])};
+}
+
+void installFormatMethods(Vm& vm, Object* textProto) {
+  defineMethod(vm, textProto, u"getTextFormat", [](Vm& vm, Object* self, std::vector<Value>& args) {
+    ClipHost* field = textFieldOf(self);
+    if (!field) return Value();
+    TextFieldFormats& formats = field->textFormats();
+    Range range = rangeOf(vm, args, std::min<std::size_t>(args.size(), 2), field->text().size());
+    return newTextFormatObject(vm, formats.formatOf(range.begin, range.end));
+  });
+  defineMethod(vm, textProto, u"setTextFormat", [](Vm& vm, Object* self, std::vector<Value>& args) {
+    ClipHost* field = textFieldOf(self);
+    if (!field || args.empty()) return Value();
+    // The format is the last argument, after the range.
+    const std::size_t count = std::min<std::size_t>(args.size() - 1, 2);
+    const TextFormatValues* format = textFormatValuesOf(args[count]);
+    if (!format) return Value();
+    Range range = rangeOf(vm, args, count, field->text().size());
+    field->textFormats().applyTo(range.begin, range.end, *format);
+    return Value();
+  });
+  defineMethod(vm, textProto, u"getNewTextFormat", [](Vm& vm, Object* self, std::vector<Value>&) {
+    ClipHost* field = textFieldOf(self);
+    return field ? newTextFormatObject(vm, field->textFormats().newFormat()) : Value();
+  });
+  defineMethod(vm, textProto, u"setNewTextFormat", [](Vm&, Object* self, std::vector<Value>& args) {
+    ClipHost* field = textFieldOf(self);
+    const TextFormatValues* format = textFormatValuesOf(arg(args, 0));
+    if (field && format) field->textFormats().applyToNew(*format);
+    return Value();
+  });
+}
+
 }  // namespace
 
 void installTextFieldProperties(Vm& vm, Object* textProto) {
@@ -95,8 +155,10 @@ void installTextFieldProperties(Vm& vm, Object* textProto) {
         [name, fallback, kind](Vm& vm, Object* self, std::vector<Value>& args) {
           if (ClipHost* field = textFieldOf(self)) {
             Value current = field->textFieldProperty(name).value_or(fallback);
-            if (auto stored = normalise(vm, kind, arg(args, 0), current))
+            if (auto stored = normalise(vm, kind, arg(args, 0), current)) {
               field->setTextFieldProperty(name, *stored);
+              if (name == u"textColor") colourAllText(*field, *stored);
+            }
           }
           return Value();
         });
@@ -105,6 +167,7 @@ void installTextFieldProperties(Vm& vm, Object* textProto) {
     ClipHost* field = textFieldOf(self);
     return field ? Value(static_cast<double>(field->text().size())) : Value();
   });
+  installFormatMethods(vm, textProto);
   defineMethod(vm, textProto, u"removeTextField", [](Vm&, Object* self, std::vector<Value>&) {
     if (ClipHost* field = textFieldOf(self)) field->removeClip();
     return Value();
