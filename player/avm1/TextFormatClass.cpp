@@ -29,6 +29,8 @@ struct FormatProperty {
   const char16_t* name;
   Reader read;
   Writer write;
+  // How the constructor takes the argument, where it differs from write.
+  Writer construct = nullptr;
 };
 
 template <typename T>
@@ -69,11 +71,14 @@ FormatProperty flag(const char16_t* name, std::optional<bool> TextFormatValues::
 FormatProperty integer(const char16_t* name, std::optional<std::int32_t> TextFormatValues::*member,
                        bool nonNegative = false) {
   return {name, reader(member),
-          writer(member, [nonNegative](Vm& vm, auto& slot, const Value& v) {
-            double n = vm.toNumber(v);
-            if (nonNegative && !(n > 0)) n = 0;
-            slot = roundToInt32(n);
-          })};
+          writer(member,
+                 [nonNegative](Vm& vm, auto& slot, const Value& v) {
+                   double n = vm.toNumber(v);
+                   if (nonNegative && !(n > 0)) n = 0;
+                   slot = roundToInt32(n);
+                 }),
+          // The constructor truncates and lets margins go negative.
+          writer(member, [](Vm& vm, auto& slot, const Value& v) { slot = vm.toInt32(v); })};
 }
 
 std::vector<FormatProperty> formatProperties() {
@@ -89,12 +94,15 @@ std::vector<FormatProperty> formatProperties() {
       flag(u"bold", &F::bold),
       flag(u"italic", &F::italic),
       flag(u"underline", &F::underline),
-      // Only the four alignments are taken; another name changes nothing.
-      {u"align", reader(&F::align), writer(&F::align, [](Vm& vm, auto& slot, const Value& v) {
+      // Only the four alignments are taken; another name, null included,
+      // changes nothing.
+      {u"align", reader(&F::align),
+       [](Vm& vm, F& f, const Value& v) {
+         if (v.isNullish()) return;
          std::u16string name = foldCase(vm.toString(v));
          if (name == u"left" || name == u"center" || name == u"right" || name == u"justify")
-           slot = name;
-       })},
+           f.align = name;
+       }},
       integer(u"leftMargin", &F::leftMargin, true),
       integer(u"rightMargin", &F::rightMargin, true),
       integer(u"indent", &F::indent),
@@ -160,7 +168,10 @@ void installTextFormatClass(Vm& vm) {
         if (!self || self->nativeState) return Value();
         auto state = std::make_unique<TextFormatState>();
         for (std::size_t i = 0; i < args.size() && i < std::size(kConstructorOrder); ++i)
-          propertyNamed(table, kConstructorOrder[i])->write(vm, state->values, args[i]);
+        {
+          const FormatProperty* p = propertyNamed(table, kConstructorOrder[i]);
+          (p->construct ? p->construct : p->write)(vm, state->values, args[i]);
+        }
         self->nativeState = std::move(state);
         return Value();
       },
