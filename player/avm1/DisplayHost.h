@@ -144,11 +144,9 @@ class ClipHost {
   // one a script made, the movie's settings for one placed from the movie.
   virtual TextFormatValues initialTextFormat() const { return defaultTextFormat(); }
   // The formats of the field's characters, kept in step with its text.
-  TextFieldFormats& textFormats() {
-    if (!textFormats_) textFormats_.emplace(initialTextFormat());
-    textFormats_->fit(text().size());
-    return *textFormats_;
-  }
+  // The markup a field placed from the movie starts with, if it has any.
+  virtual std::optional<std::u16string> initialHtml() const { return std::nullopt; }
+  TextFieldFormats& textFormats();
 
  private:
   std::map<std::u16string, Value> textFieldProperties_;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "player/avm1/Builtins.h"
+#include "player/avm1/HtmlText.h"
 #include "player/avm1/PropertyMap.h"
 #include "player/avm1/TextFormatObject.h"
 #include "player/avm1/Vm.h"
@@ -11,6 +12,28 @@
 namespace avm1 {
 
 namespace {
+bool isMultiline(const ClipHost& field);
+}  // namespace
+
+TextFieldFormats& ClipHost::textFormats() {
+  if (!textFormats_) {
+    textFormats_.emplace(initialTextFormat());
+    if (auto html = initialHtml()) {
+      HtmlReading reading{isMultiline(*this), swfVersion()};
+      FormattedText parsed = parseHtml(*html, textFormats_->newFormat(), reading);
+      if (parsed.text == text()) textFormats_->assign(std::move(parsed.formats));
+    }
+  }
+  textFormats_->fit(text().size());
+  return *textFormats_;
+}
+
+namespace {
+
+bool isMultiline(const ClipHost& field) {
+  auto multiline = field.textFieldProperty(u"multiline");
+  return multiline && multiline->isBoolean() && multiline->asBoolean();
+}
 
 ClipHost* textFieldOf(Object* self) {
   if (!self || self->kind() != ObjectKind::DisplayObject || !self->clip) return nullptr;
@@ -107,7 +130,44 @@ Range rangeOf(Vm& vm, const std::vector<Value>& args, std::size_t count, std::si
   return {begin, bound(args[1])};
 }
 
+bool isHtml(const ClipHost& field) {
+  auto html = field.textFieldProperty(u"html");
+  return html && html->isBoolean() && html->asBoolean();
+}
+
+// htmlText: the markup of the formatted text in an HTML field, the plain
+// text in any other.
+void installHtmlText(Vm& vm, Object* textProto) {
+  defineAccessor(
+      vm, textProto, u"htmlText",
+      [](Vm&, Object* self, std::vector<Value>&) {
+        ClipHost* field = textFieldOf(self);
+        if (!field) return Value();
+        if (!isHtml(*field)) return Value(field->text());
+        TextFieldFormats& formats = field->textFormats();
+        return Value(writeHtml({field->text(), formats.perCharacter()}, formats.newFormat()));
+      },
+      [](Vm& vm, Object* self, std::vector<Value>& args) {
+        ClipHost* field = textFieldOf(self);
+        if (!field) return Value();
+        std::u16string markup = vm.toString(arg(args, 0));
+        TextFieldFormats& formats = field->textFormats();
+        if (!isHtml(*field)) {
+          field->setText(markup);
+          formats.reset(field->text().size());
+          return Value();
+        }
+        FormattedText parsed =
+            parseHtml(markup, formats.newFormat(), {isMultiline(*field), field->swfVersion()});
+        field->setText(parsed.text);
+        formats.assign(std::move(parsed.formats));
+        formats.fit(field->text().size());
+        return Value();
+      });
+}
+
 void installFormatMethods(Vm& vm, Object* textProto) {
+  installHtmlText(vm, textProto);
   defineMethod(vm, textProto, u"getTextFormat", [](Vm& vm, Object* self, std::vector<Value>& args) {
     ClipHost* field = textFieldOf(self);
     if (!field) return Value();

@@ -27,6 +27,9 @@ class EditText : public DisplayObject {
   const std::u16string& variableName() const { return variable_; }
   void setVariableName(std::u16string name) { variable_ = std::move(name); }
 
+  // The movie's definition of the field; nullptr for one a script made.
+  const swf::DefineEditText* record() const { return record_; }
+
   // Box in twips, in the field's own space.
   const Bounds& box() const { return box_; }
   void setBox(const Bounds& box) { box_ = box; }
@@ -75,6 +78,7 @@ class EditText : public DisplayObject {
 
   std::u16string text_;
   std::u16string variable_;
+  const swf::DefineEditText* record_ = nullptr;
   Bounds box_;
   double fontHeight_ = 240;  // 12 pixels
   render::Rgba color_{0, 0, 0, 255};

@@ -391,4 +391,66 @@ void ClipBinding::setText(std::u16string_view text) {
     static_cast<EditText&>(object_).setText(std::u16string(text));
 }
 
+const swf::DefineEditText* ClipBinding::editTextRecord() const {
+  if (object_.kind() != DisplayObject::Kind::EditText) return nullptr;
+  return static_cast<const EditText&>(object_).record();
+}
+
+// A field from the movie reports the settings it was defined with until a
+// script changes them.
+std::optional<avm1::Value> ClipBinding::textFieldProperty(std::u16string_view name) const {
+  if (auto assigned = ClipHost::textFieldProperty(name)) return assigned;
+  const swf::DefineEditText* record = editTextRecord();
+  if (!record) return std::nullopt;
+  if (name == u"html") return avm1::Value(record->html);
+  if (name == u"multiline") return avm1::Value(record->multiline);
+  if (name == u"wordWrap") return avm1::Value(record->wordWrap);
+  if (name == u"password") return avm1::Value(record->password);
+  if (name == u"border") return avm1::Value(record->border);
+  if (name == u"selectable") return avm1::Value(!record->noSelect);
+  if (name == u"embedFonts") return avm1::Value(record->useOutlines);
+  if (name == u"type") return avm1::Value(record->readOnly ? u"dynamic" : u"input");
+  if (name == u"maxChars" && record->maxLength && *record->maxLength > 0)
+    return avm1::Value(static_cast<int>(*record->maxLength));
+  if (name == u"variable" && !record->variableName.empty())
+    return avm1::Value(record->variableName);
+  return std::nullopt;
+}
+
+avm1::TextFormatValues ClipBinding::initialTextFormat() const {
+  avm1::TextFormatValues format = avm1::defaultTextFormat();
+  const swf::DefineEditText* record = editTextRecord();
+  if (!record) return format;
+  if (record->fontId) {
+    format.size = static_cast<std::int32_t>(record->fontHeight / 20);
+    if (const auto* font = object_.movie().dictionary.findAs<FontCharacter>(*record->fontId)) {
+      if (!font->name.empty()) format.font = font->name;
+      format.bold = font->bold;
+      format.italic = font->italic;
+    }
+  }
+  if (record->textColor)
+    format.color = (static_cast<std::uint32_t>(record->textColor->r) << 16) |
+                   (static_cast<std::uint32_t>(record->textColor->g) << 8) | record->textColor->b;
+  if (const auto& layout = record->layout) {
+    switch (layout->align) {
+      case swf::TextAlign::Right: format.align = u"right"; break;
+      case swf::TextAlign::Center: format.align = u"center"; break;
+      case swf::TextAlign::Justify: format.align = u"justify"; break;
+      default: format.align = u"left";
+    }
+    format.leftMargin = layout->leftMargin / 20;
+    format.rightMargin = layout->rightMargin / 20;
+    format.indent = layout->indent / 20;
+    format.leading = layout->leading / 20;
+  }
+  return format;
+}
+
+std::optional<std::u16string> ClipBinding::initialHtml() const {
+  const swf::DefineEditText* record = editTextRecord();
+  if (!record || !record->html || !record->initialText) return std::nullopt;
+  return record->initialText;
+}
+
 }  // namespace orv::display

@@ -66,9 +66,13 @@ class ClipBinding : public avm1::ClipHost {
 
   std::u16string text() const override;
   void setText(std::u16string_view text) override;
+  std::optional<avm1::Value> textFieldProperty(std::u16string_view name) const override;
+  avm1::TextFormatValues initialTextFormat() const override;
+  std::optional<std::u16string> initialHtml() const override;
 
  private:
   MovieClip* clip() const;
+  const swf::DefineEditText* editTextRecord() const;
   Bounds boundsInParent() const;
   void setScaleAndRotation(double xScale, double yScale, double rotationDegrees);
 

@@ -1,0 +1,469 @@
+#include "player/avm1/HtmlText.h"
+
+#include <optional>
+
+#include "player/avm1/NumberFormat.h"
+#include "player/avm1/PropertyMap.h"
+
+namespace avm1 {
+
+namespace {
+
+// ---- Reading -------------------------------------------------------------
+
+struct Tag {
+  std::u16string name;  // lower case, without the slash
+  bool closing = false;
+  std::vector<std::pair<std::u16string, std::u16string>> attributes;  // names lower case
+
+  std::optional<std::u16string> attribute(std::u16string_view wanted) const {
+    for (const auto& [name, value] : attributes)
+      if (name == wanted) return value;
+    return std::nullopt;
+  }
+};
+
+bool isSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
+
+std::u16string decodeEntities(std::u16string_view text);
+
+// Reads the tag between '<' and '>' (both excluded).
+Tag readTag(std::u16string_view body) {
+  Tag tag;
+  std::size_t i = 0;
+  auto skipSpace = [&] {
+    while (i < body.size() && isSpace(body[i])) ++i;
+  };
+  skipSpace();
+  if (i < body.size() && body[i] == u'/') {
+    tag.closing = true;
+    ++i;
+  }
+  const std::size_t nameStart = i;
+  while (i < body.size() && !isSpace(body[i]) && body[i] != u'/' && body[i] != u'=') ++i;
+  tag.name = foldCase(body.substr(nameStart, i - nameStart));
+  while (i < body.size()) {
+    skipSpace();
+    const std::size_t attrStart = i;
+    while (i < body.size() && !isSpace(body[i]) && body[i] != u'=' && body[i] != u'/') ++i;
+    if (i == attrStart) {
+      ++i;
+      continue;
+    }
+    std::u16string name = foldCase(body.substr(attrStart, i - attrStart));
+    skipSpace();
+    std::u16string value;
+    if (i < body.size() && body[i] == u'=') {
+      ++i;
+      skipSpace();
+      if (i < body.size() && (body[i] == u'"' || body[i] == u'\'')) {
+        const char16_t quote = body[i++];
+        const std::size_t end = body.find(quote, i);
+        const std::size_t stop = end == std::u16string_view::npos ? body.size() : end;
+        value = decodeEntities(body.substr(i, stop - i));
+        i = stop + 1;
+      } else {
+        const std::size_t valueStart = i;
+        while (i < body.size() && !isSpace(body[i])) ++i;
+        value = decodeEntities(body.substr(valueStart, i - valueStart));
+      }
+    }
+    tag.attributes.emplace_back(std::move(name), std::move(value));
+  }
+  return tag;
+}
+
+// The entity at text[i] ('&'), its character and length; nullopt when
+// there is none the player knows.
+std::optional<std::pair<char16_t, std::size_t>> entityAt(std::u16string_view text, std::size_t i) {
+  static const std::pair<std::u16string_view, char16_t> named[] = {
+      {u"&lt;", u'<'},    {u"&gt;", u'>'},     {u"&amp;", u'&'},
+      {u"&quot;", u'"'}, {u"&apos;", u'\''}, {u"&nbsp;", u'\u00A0'}};
+  for (const auto& [name, c] : named)
+    if (text.substr(i, name.size()) == name) return std::make_pair(c, name.size());
+  if (text.substr(i, 2) != u"&#") return std::nullopt;
+  std::size_t j = i + 2;
+  int radix = 10;
+  if (j < text.size() && (text[j] == u'x' || text[j] == u'X')) {
+    radix = 16;
+    ++j;
+  }
+  std::uint32_t code = 0;
+  const std::size_t digits = j;
+  for (; j < text.size() && text[j] != u';'; ++j) {
+    const char16_t c = text[j];
+    int d = c >= u'0' && c <= u'9' ? c - u'0'
+            : radix == 16 && c >= u'a' && c <= u'f' ? c - u'a' + 10
+            : radix == 16 && c >= u'A' && c <= u'F' ? c - u'A' + 10
+                                                   : -1;
+    if (d < 0 || code > 0xFFFF) return std::nullopt;
+    code = code * radix + d;
+  }
+  if (j == digits || j >= text.size() || code > 0xFFFF) return std::nullopt;
+  return std::make_pair(static_cast<char16_t>(code), j + 1 - i);
+}
+
+std::u16string decodeEntities(std::u16string_view text) {
+  std::u16string out;
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] == u'&') {
+      if (auto entity = entityAt(text, i)) {
+        out.push_back(entity->first);
+        i += entity->second;
+        continue;
+      }
+    }
+    out.push_back(text[i++]);
+  }
+  return out;
+}
+
+std::optional<std::int32_t> integerOf(const std::u16string& text) {
+  double n = stringToNumber(text, 8);
+  if (n != n) return std::nullopt;
+  return toInt32(n);
+}
+
+// "#RRGGBB" (the hash optional).
+std::optional<std::uint32_t> colorOf(std::u16string_view text) {
+  if (!text.empty() && text[0] == u'#') text.remove_prefix(1);
+  if (text.empty()) return std::nullopt;
+  std::uint32_t color = 0;
+  for (char16_t c : text) {
+    int d = c >= u'0' && c <= u'9' ? c - u'0'
+            : c >= u'a' && c <= u'f' ? c - u'a' + 10
+            : c >= u'A' && c <= u'F' ? c - u'A' + 10
+                                     : -1;
+    if (d < 0) return std::nullopt;
+    color = (color << 4) | static_cast<std::uint32_t>(d);
+  }
+  return color & 0xFFFFFF;
+}
+
+// The format inside an opening tag, given the one outside it.
+TextFormatValues formatInside(const Tag& tag, TextFormatValues format) {
+  auto setInteger = [&](std::optional<std::int32_t>& slot, std::u16string_view name) {
+    if (auto value = tag.attribute(name))
+      if (auto n = integerOf(*value)) slot = *n;
+  };
+  if (tag.name == u"b") format.bold = true;
+  else if (tag.name == u"i") format.italic = true;
+  else if (tag.name == u"u") format.underline = true;
+  else if (tag.name == u"li") format.bullet = true;
+  else if (tag.name == u"a") {
+    if (auto href = tag.attribute(u"href")) format.url = *href;
+    if (auto target = tag.attribute(u"target")) format.target = *target;
+  } else if (tag.name == u"p") {
+    if (auto align = tag.attribute(u"align")) {
+      std::u16string name = foldCase(*align);
+      if (name == u"left" || name == u"right" || name == u"center" || name == u"justify")
+        format.align = name;
+    }
+  } else if (tag.name == u"font") {
+    if (auto face = tag.attribute(u"face")) format.font = *face;
+    if (auto size = tag.attribute(u"size")) {
+      // "+2" and "-2" are relative to the size outside.
+      if (auto n = integerOf(*size)) {
+        const bool relative = !size->empty() && ((*size)[0] == u'+' || (*size)[0] == u'-');
+        format.size = relative && format.size ? *format.size + *n : *n;
+      }
+    }
+    if (auto color = tag.attribute(u"color"))
+      if (auto rgb = colorOf(*color)) format.color = *rgb;
+    if (auto spacing = tag.attribute(u"letterspacing")) {
+      double n = stringToNumber(*spacing, 8);
+      if (n == n) format.letterSpacing = n;
+    }
+    if (auto kerning = tag.attribute(u"kerning")) format.kerning = integerOf(*kerning).value_or(0) != 0;
+  } else if (tag.name == u"textformat") {
+    setInteger(format.leftMargin, u"leftmargin");
+    setInteger(format.rightMargin, u"rightmargin");
+    setInteger(format.indent, u"indent");
+    setInteger(format.blockIndent, u"blockindent");
+    setInteger(format.leading, u"leading");
+    if (auto stops = tag.attribute(u"tabstops")) {
+      std::vector<std::int32_t> list;
+      std::size_t start = 0;
+      while (start <= stops->size()) {
+        std::size_t comma = stops->find(u',', start);
+        if (comma == std::u16string::npos) comma = stops->size();
+        if (auto n = integerOf(stops->substr(start, comma - start))) list.push_back(*n);
+        start = comma + 1;
+      }
+      format.tabStops = std::move(list);
+    }
+  }
+  return format;
+}
+
+class HtmlReader {
+ public:
+  HtmlReader(const TextFormatValues& base, const HtmlReading& reading)
+      : base_(base), reading_(reading) {}
+
+  FormattedText read(std::u16string_view html) {
+    for (std::size_t i = 0; i < html.size();) {
+      const char16_t c = html[i];
+      if (c == u'<') {
+        const std::size_t end = html.find(u'>', i);
+        if (end == std::u16string_view::npos) break;
+        onTag(readTag(html.substr(i + 1, end - i - 1)));
+        i = end + 1;
+      } else if (c == u'&') {
+        auto entity = entityAt(html, i);
+        append(entity ? entity->first : c);
+        i += entity ? entity->second : 1;
+      } else if (c == u'\r' || c == u'\n') {
+        // A CR LF pair is one line end.
+        i += c == u'\r' && i + 1 < html.size() && html[i + 1] == u'\n' ? 2 : 1;
+        if (reading_.multiline) append(u'\r');
+        else if (reading_.swfVersion >= 8) append(u' ');
+      } else {
+        append(c);
+        ++i;
+      }
+    }
+    // The paragraph that ends the markup adds no empty line after it.
+    if (endsWithParagraph_ && !out_.text.empty()) {
+      out_.text.pop_back();
+      out_.formats.pop_back();
+    }
+    return std::move(out_);
+  }
+
+ private:
+  const TextFormatValues& current() const { return open_.empty() ? base_ : open_.back().second; }
+
+  void append(char16_t c) {
+    out_.text.push_back(c);
+    out_.formats.push_back(current());
+    endsWithParagraph_ = false;
+  }
+
+  void onTag(const Tag& tag) {
+    if (tag.name == u"br" || tag.name == u"sbr") {
+      append(u'\r');
+      return;
+    }
+    if (!tag.closing) {
+      open_.emplace_back(tag.name, formatInside(tag, current()));
+      return;
+    }
+    for (std::size_t i = open_.size(); i-- > 0;) {
+      if (open_[i].first != tag.name) continue;
+      const bool paragraph = tag.name == u"p" || tag.name == u"li";
+      if (paragraph) append(u'\r');
+      open_.resize(i);
+      endsWithParagraph_ = paragraph;
+      return;
+    }
+  }
+
+  const TextFormatValues& base_;
+  HtmlReading reading_;
+  std::vector<std::pair<std::u16string, TextFormatValues>> open_;
+  FormattedText out_;
+  bool endsWithParagraph_ = false;
+};
+
+// ---- Writing -------------------------------------------------------------
+
+std::u16string escaped(std::u16string_view text) {
+  std::u16string out;
+  for (char16_t c : text) {
+    switch (c) {
+      case u'<': out += u"&lt;"; break;
+      case u'>': out += u"&gt;"; break;
+      case u'&': out += u"&amp;"; break;
+      case u'"': out += u"&quot;"; break;
+      case u'\'': out += u"&apos;"; break;
+      default: out.push_back(c);
+    }
+  }
+  return out;
+}
+
+std::u16string number(double n) { return numberToString(n); }
+
+std::u16string upper(std::u16string text) {
+  for (char16_t& c : text)
+    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
+  return text;
+}
+
+std::u16string hexColor(std::uint32_t rgb) {
+  static const char16_t digits[] = u"0123456789ABCDEF";
+  std::u16string out = u"#";
+  for (int shift = 20; shift >= 0; shift -= 4) out.push_back(digits[(rgb >> shift) & 0xF]);
+  return out;
+}
+
+// The FONT attributes of `inner` that differ from `outer`; all of them
+// when outer is null.
+std::u16string fontAttributes(const TextFormatValues& inner, const TextFormatValues* outer) {
+  std::u16string out;
+  auto differs = [&](auto member) { return inner.*member && (!outer || outer->*member != inner.*member); };
+  if (differs(&TextFormatValues::font)) out += u" FACE=\"" + escaped(*inner.font) + u"\"";
+  if (differs(&TextFormatValues::size)) out += u" SIZE=\"" + number(*inner.size) + u"\"";
+  if (differs(&TextFormatValues::color)) out += u" COLOR=\"" + hexColor(*inner.color) + u"\"";
+  if (differs(&TextFormatValues::letterSpacing))
+    out += u" LETTERSPACING=\"" + number(*inner.letterSpacing) + u"\"";
+  if (differs(&TextFormatValues::kerning))
+    out += std::u16string(u" KERNING=\"") + (*inner.kerning ? u"1" : u"0") + u"\"";
+  return out;
+}
+
+bool on(const std::optional<bool>& flag) { return flag.value_or(false); }
+
+// A run's style can grow inside an open level (another font, a style tag
+// added) but not shrink: a level with bold open cannot hold plain text.
+bool canHold(const TextFormatValues& level, const TextFormatValues& run) {
+  return (!on(level.bold) || on(run.bold)) && (!on(level.italic) || on(run.italic)) &&
+         (!on(level.underline) || on(run.underline)) &&
+         (level.url.value_or(u"").empty() || level.url == run.url);
+}
+
+bool sameCharacterFormat(const TextFormatValues& a, const TextFormatValues& b) {
+  return a.font == b.font && a.size == b.size && a.color == b.color &&
+         a.letterSpacing == b.letterSpacing && a.kerning == b.kerning && on(a.bold) == on(b.bold) &&
+         on(a.italic) == on(b.italic) && on(a.underline) == on(b.underline) &&
+         a.url.value_or(u"") == b.url.value_or(u"") && a.target.value_or(u"") == b.target.value_or(u"");
+}
+
+// Writes one paragraph's runs as nested levels: a run returning to the
+// format of an open level closes the levels inside it, any other opens a
+// level with what it changes.
+class ParagraphWriter {
+ public:
+  explicit ParagraphWriter(std::u16string& out) : out_(out) {}
+
+  void run(const TextFormatValues& format, std::u16string_view text) {
+    if (levels_.empty()) {
+      open(format, nullptr);
+    } else {
+      std::size_t keep = levels_.size();
+      for (std::size_t i = levels_.size(); i-- > 0;) {
+        if (sameCharacterFormat(levels_[i].format, format)) {
+          keep = i + 1;
+          break;
+        }
+      }
+      if (keep == levels_.size() && !sameCharacterFormat(levels_.back().format, format)) {
+        while (keep > 1 && !canHold(levels_[keep - 1].format, format)) --keep;
+      }
+      closeDownTo(keep);
+      if (!sameCharacterFormat(levels_.back().format, format)) open(format, &levels_.back().format);
+    }
+    out_ += escaped(text);
+  }
+
+  void finish() { closeDownTo(0); }
+
+ private:
+  struct Level {
+    TextFormatValues format;
+    std::vector<std::u16string> closers;
+  };
+
+  void open(const TextFormatValues& format, const TextFormatValues* outer) {
+    Level level{format, {}};
+    std::u16string font = fontAttributes(format, outer);
+    if (!outer || !font.empty()) {
+      out_ += u"<FONT" + font + u">";
+      level.closers.push_back(u"</FONT>");
+    }
+    const std::u16string url = format.url.value_or(u"");
+    if (!url.empty() && (!outer || outer->url.value_or(u"") != url)) {
+      out_ += u"<A HREF=\"" + escaped(url) + u"\" TARGET=\"" + escaped(format.target.value_or(u"")) +
+              u"\">";
+      level.closers.push_back(u"</A>");
+    }
+    auto style = [&](const std::optional<bool> TextFormatValues::*member, std::u16string_view name) {
+      if (on(format.*member) && !(outer && on(outer->*member))) {
+        out_ += u"<" + std::u16string(name) + u">";
+        level.closers.push_back(u"</" + std::u16string(name) + u">");
+      }
+    };
+    style(&TextFormatValues::bold, u"B");
+    style(&TextFormatValues::italic, u"I");
+    style(&TextFormatValues::underline, u"U");
+    levels_.push_back(std::move(level));
+  }
+
+  void closeDownTo(std::size_t count) {
+    while (levels_.size() > count) {
+      for (auto it = levels_.back().closers.rbegin(); it != levels_.back().closers.rend(); ++it)
+        out_ += *it;
+      levels_.pop_back();
+    }
+  }
+
+  std::u16string& out_;
+  std::vector<Level> levels_;
+};
+
+std::u16string textFormatAttributes(const TextFormatValues& f) {
+  std::u16string out;
+  auto add = [&](std::u16string_view name, const std::optional<std::int32_t>& value) {
+    if (value && *value != 0) out += u" " + std::u16string(name) + u"=\"" + number(*value) + u"\"";
+  };
+  add(u"LEFTMARGIN", f.leftMargin);
+  add(u"RIGHTMARGIN", f.rightMargin);
+  add(u"INDENT", f.indent);
+  add(u"BLOCKINDENT", f.blockIndent);
+  add(u"LEADING", f.leading);
+  if (f.tabStops && !f.tabStops->empty()) {
+    out += u" TABSTOPS=\"";
+    for (std::size_t i = 0; i < f.tabStops->size(); ++i)
+      out += (i ? u"," : u"") + number((*f.tabStops)[i]);
+    out += u"\"";
+  }
+  return out;
+}
+
+void writeParagraph(std::u16string& out, const FormattedText& text, std::size_t begin,
+                    std::size_t end, const TextFormatValues& paragraph) {
+  const std::u16string layout = textFormatAttributes(paragraph);
+  if (!layout.empty()) out += u"<TEXTFORMAT" + layout + u">";
+  const bool bullet = on(paragraph.bullet);
+  if (bullet) out += u"<LI>";
+  else out += u"<P ALIGN=\"" + upper(paragraph.align.value_or(u"left")) + u"\">";
+  ParagraphWriter writer(out);
+  if (begin == end) writer.run(paragraph, u"");
+  for (std::size_t i = begin; i < end;) {
+    std::size_t j = i + 1;
+    while (j < end && text.formats[j] == text.formats[i]) ++j;
+    writer.run(text.formats[i], std::u16string_view(text.text).substr(i, j - i));
+    i = j;
+  }
+  writer.finish();
+  out += bullet ? u"</LI>" : u"</P>";
+  if (!layout.empty()) out += u"</TEXTFORMAT>";
+}
+
+}  // namespace
+
+FormattedText parseHtml(std::u16string_view html, const TextFormatValues& base,
+                        const HtmlReading& reading) {
+  return HtmlReader(base, reading).read(html);
+}
+
+std::u16string writeHtml(const FormattedText& text, const TextFormatValues& newFormat) {
+  std::u16string out;
+  std::size_t begin = 0;
+  while (begin < text.text.size() || (begin == 0 && text.formats.empty())) {
+    std::size_t end = text.text.find(u'\r', begin);
+    const bool last = end == std::u16string::npos;
+    if (last) end = text.text.size();
+    // The paragraph's layout is that of the character ending it.
+    const std::size_t layoutAt = last ? (end > begin ? begin : 0) : end;
+    TextFormatValues paragraph =
+        layoutAt < text.formats.size() ? text.formats[layoutAt] : newFormat;
+    writeParagraph(out, text, begin, end, paragraph);
+    if (last) break;
+    begin = end + 1;
+  }
+  return out;
+}
+
+}  // namespace avm1

@@ -1,0 +1,34 @@
+#pragma once
+// A text field's HTML: the markup a script assigns becomes text with a
+// format per character, and formatted text is written back as the markup
+// the player reports (paragraphs, font runs and style tags, upper case).
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "player/avm1/TextFormatValues.h"
+
+namespace avm1 {
+
+struct FormattedText {
+  std::u16string text;
+  std::vector<TextFormatValues> formats;  // one per character of text
+};
+
+struct HtmlReading {
+  // Line ends in the markup: kept as breaks in a multiline field; in a
+  // single-line one they read as spaces from SWF 8 on and vanish before.
+  bool multiline = false;
+  int swfVersion = 8;
+};
+
+// Unknown tags are skipped, unclosed ones end with the text; `base` is the
+// format of text outside any tag.
+FormattedText parseHtml(std::u16string_view html, const TextFormatValues& base,
+                        const HtmlReading& reading);
+
+// The markup for the text with its formats (formats.size() == text.size());
+// an empty text is one empty paragraph in the new-text format.
+std::u16string writeHtml(const FormattedText& text, const TextFormatValues& newFormat);
+
+}  // namespace avm1
