@@ -455,8 +455,9 @@ std::u16string writeHtml(const FormattedText& text, const TextFormatValues& newF
     std::size_t end = text.text.find(u'\r', begin);
     const bool last = end == std::u16string::npos;
     if (last) end = text.text.size();
-    // The paragraph's layout is that of the character ending it.
-    const std::size_t layoutAt = last ? (end > begin ? begin : 0) : end;
+    // Every character of a paragraph carries its layout; an empty last
+    // paragraph has none and takes the new-text format.
+    const std::size_t layoutAt = begin < text.text.size() ? begin : text.formats.size();
     TextFormatValues paragraph =
         layoutAt < text.formats.size() ? text.formats[layoutAt] : newFormat;
     writeParagraph(out, text, begin, end, paragraph);

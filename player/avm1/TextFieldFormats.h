@@ -3,6 +3,7 @@
 // or assigned later gets. The text itself lives with the field; the formats
 // follow its length, new characters taking the new-text format.
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "player/avm1/TextFormatValues.h"
@@ -21,10 +22,13 @@ class TextFieldFormats {
   // What the characters in [begin, end) have in common; the new-text format
   // for an empty range.
   TextFormatValues formatOf(std::size_t begin, std::size_t end) const;
-  // Applies the set properties of `format` to the characters in [begin, end).
-  void applyTo(std::size_t begin, std::size_t end, const TextFormatValues& format);
-  // Sets the format of each character, as parsed markup gives it.
-  void assign(std::vector<TextFormatValues> perCharacter) { perCharacter_ = std::move(perCharacter); }
+  // Applies the set properties of `format` to the characters in [begin, end)
+  // of `text`; its paragraph properties go to the whole paragraphs touched.
+  void applyTo(const std::u16string& text, std::size_t begin, std::size_t end,
+               const TextFormatValues& format);
+  // Sets the format of each character, as parsed markup gives it; each
+  // paragraph takes the layout of its first character.
+  void assign(const std::u16string& text, std::vector<TextFormatValues> perCharacter);
 
   const TextFormatValues& newFormat() const { return newFormat_; }
   void applyToNew(const TextFormatValues& format) { newFormat_.apply(format); }

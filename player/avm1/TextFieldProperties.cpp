@@ -21,7 +21,7 @@ TextFieldFormats& ClipHost::textFormats() {
     if (auto html = initialHtml()) {
       HtmlReading reading{isMultiline(*this), swfVersion()};
       FormattedText parsed = parseHtml(*html, textFormats_->newFormat(), reading);
-      if (parsed.text == text()) textFormats_->assign(std::move(parsed.formats));
+      if (parsed.text == text()) textFormats_->assign(parsed.text, std::move(parsed.formats));
     }
   }
   textFormats_->fit(text().size());
@@ -78,7 +78,7 @@ void colourAllText(ClipHost& field, const Value& color) {
   TextFormatValues format;
   format.color = static_cast<std::uint32_t>(color.asNumber());
   TextFieldFormats& formats = field.textFormats();
-  formats.applyTo(0, field.text().size(), format);
+  formats.applyTo(field.text(), 0, field.text().size(), format);
   formats.applyToNew(format);
 }
 
@@ -160,7 +160,7 @@ void installHtmlText(Vm& vm, Object* textProto) {
         FormattedText parsed =
             parseHtml(markup, formats.newFormat(), {isMultiline(*field), field->swfVersion()});
         field->setText(parsed.text);
-        formats.assign(std::move(parsed.formats));
+        formats.assign(parsed.text, std::move(parsed.formats));
         formats.fit(field->text().size());
         return Value();
       });
@@ -183,7 +183,7 @@ void installFormatMethods(Vm& vm, Object* textProto) {
     const TextFormatValues* format = textFormatValuesOf(args[count]);
     if (!format) return Value();
     Range range = rangeOf(vm, args, count, field->text().size());
-    field->textFormats().applyTo(range.begin, range.end, *format);
+    field->textFormats().applyTo(field->text(), range.begin, range.end, *format);
     return Value();
   });
   defineMethod(vm, textProto, u"getNewTextFormat", [](Vm& vm, Object* self, std::vector<Value>&) {
