@@ -216,15 +216,15 @@ class HtmlReader {
       } else if (c == u'\r' || c == u'\n') {
         // A CR LF pair is one line end.
         i += c == u'\r' && i + 1 < html.size() && html[i + 1] == u'\n' ? 2 : 1;
-        if (reading_.multiline) append(u'\r');
-        else if (reading_.swfVersion >= 8) append(u' ');
+        if (reading_.swfVersion >= 8) append(u'\r');
       } else {
         append(c);
         ++i;
       }
     }
-    // The paragraph that ends the markup adds no empty line after it.
-    if (endsWithParagraph_ && !out_.text.empty()) {
+    // In a single-line field the paragraph that ends the markup adds no
+    // empty line after it.
+    if (endsWithParagraph_ && !reading_.multiline && !out_.text.empty()) {
       out_.text.pop_back();
       out_.formats.pop_back();
     }

@@ -16,9 +16,9 @@ struct FormattedText {
 };
 
 struct HtmlReading {
-  // Line ends in the markup: kept as breaks in a multiline field; in a
-  // single-line one they read as spaces from SWF 8 on and vanish before.
+  // A multiline field keeps the break after the markup's last paragraph.
   bool multiline = false;
+  // Line ends in the markup are breaks from SWF 8 on and vanish before.
   int swfVersion = 8;
 };
 
