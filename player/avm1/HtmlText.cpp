@@ -240,6 +240,13 @@ class HtmlReader {
     endsWithParagraph_ = false;
   }
 
+  // A paragraph's break carries the format of the text before it.
+  void endParagraph() {
+    const bool empty = out_.text.empty() || out_.text.back() == u'\r';
+    append(u'\r');
+    if (!empty) out_.formats.back() = out_.formats[out_.formats.size() - 2];
+  }
+
   void onTag(const Tag& tag) {
     if (tag.name == u"br" || tag.name == u"sbr") {
       append(u'\r');
@@ -252,7 +259,7 @@ class HtmlReader {
     for (std::size_t i = open_.size(); i-- > 0;) {
       if (open_[i].first != tag.name) continue;
       const bool paragraph = tag.name == u"p" || tag.name == u"li";
-      if (paragraph) append(u'\r');
+      if (paragraph) endParagraph();
       open_.resize(i);
       endsWithParagraph_ = paragraph;
       return;

@@ -425,8 +425,11 @@ avm1::TextFormatValues ClipBinding::initialTextFormat() const {
     format.size = static_cast<std::int32_t>(record->fontHeight / 20);
     if (const auto* font = object_.movie().dictionary.findAs<FontCharacter>(*record->fontId)) {
       if (!font->name.empty()) format.font = font->name;
-      format.bold = font->bold;
-      format.italic = font->italic;
+      // In an HTML field the markup says what is bold or italic.
+      if (!record->html) {
+        format.bold = font->bold;
+        format.italic = font->italic;
+      }
     }
   }
   if (record->textColor)
