@@ -124,20 +124,25 @@ std::optional<std::int32_t> integerOf(const std::u16string& text) {
   return toInt32(n);
 }
 
-// "#RRGGBB" (the hash optional).
+// "#RRGGBB": the hash is required, blanks may follow it, and the hex
+// digits up to the first other character count, the last six of them.
 std::optional<std::uint32_t> colorOf(std::u16string_view text) {
-  if (!text.empty() && text[0] == u'#') text.remove_prefix(1);
-  if (text.empty()) return std::nullopt;
+  if (text.empty() || text[0] != u'#') return std::nullopt;
+  std::size_t i = 1;
+  while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
   std::uint32_t color = 0;
-  for (char16_t c : text) {
+  std::size_t digits = 0;
+  for (; i < text.size(); ++i, ++digits) {
+    const char16_t c = text[i];
     int d = c >= u'0' && c <= u'9' ? c - u'0'
             : c >= u'a' && c <= u'f' ? c - u'a' + 10
             : c >= u'A' && c <= u'F' ? c - u'A' + 10
                                      : -1;
-    if (d < 0) return std::nullopt;
-    color = (color << 4) | static_cast<std::uint32_t>(d);
+    if (d < 0) break;
+    color = ((color << 4) | static_cast<std::uint32_t>(d)) & 0xFFFFFF;
   }
-  return color & 0xFFFFFF;
+  if (digits == 0) return std::nullopt;
+  return color;
 }
 
 // The format inside an opening tag, given the one outside it.
