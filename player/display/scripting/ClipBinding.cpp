@@ -112,13 +112,14 @@ Value ClipBinding::getProperty(ClipProperty property) {
     case ClipProperty::FramesLoaded: return Value(totalFrames());
     case ClipProperty::Alpha: return Value(object_.colorTransform().multiply[3] * 100.0);
     case ClipProperty::Visible: return Value(object_.visible());
+    // The player keeps bounds in whole twips.
     case ClipProperty::Width: {
       const Bounds b = boundsInParent();
-      return Value(b.valid ? (b.xMax - b.xMin) / kTwips : 0.0);
+      return Value(b.valid ? (std::round(b.xMax) - std::round(b.xMin)) / kTwips : 0.0);
     }
     case ClipProperty::Height: {
       const Bounds b = boundsInParent();
-      return Value(b.valid ? (b.yMax - b.yMin) / kTwips : 0.0);
+      return Value(b.valid ? (std::round(b.yMax) - std::round(b.yMin)) / kTwips : 0.0);
     }
     case ClipProperty::Name: return Value(object_.name());
     case ClipProperty::Url: return Value(object_.movie().url);
@@ -177,6 +178,16 @@ void ClipBinding::setProperty(ClipProperty property, const Value& value) {
       const bool horizontal = property == ClipProperty::Width;
       const double current = number(getProperty(property));
       if (!finite || n < 0 || current <= 0) return;
+      if (object_.kind() == DisplayObject::Kind::EditText) {
+        // A text field's box grows or shrinks; its scale stays.
+        auto& field = static_cast<EditText&>(object_);
+        Bounds box = field.box();
+        const double factor = n / current;
+        if (horizontal) box.xMax = box.xMin + (box.xMax - box.xMin) * factor;
+        else box.yMax = box.yMin + (box.yMax - box.yMin) * factor;
+        field.setBox(box);
+        return;
+      }
       const double scale = number(getProperty(horizontal ? ClipProperty::XScale : ClipProperty::YScale));
       const double other = number(getProperty(horizontal ? ClipProperty::YScale : ClipProperty::XScale));
       const double fresh = scale * n / current;
