@@ -376,6 +376,13 @@ Value Vm::getMember(const Value& target, std::u16string_view name) {
   return boxed ? get(boxed, name) : Value();
 }
 
+bool Vm::isVirtualProperty(Object* object, std::u16string_view name) {
+  int depth = 0;
+  for (Object* cur = object; cur && depth < kMaxProtoDepth; cur = cur->proto(caseSensitive()), ++depth)
+    if (Property* p = findOwn(cur, name)) return p->isVirtual();
+  return false;
+}
+
 void Vm::set(Object* object, std::u16string_view name, const Value& input) {
   if (object->kind() == ObjectKind::DisplayObject && object->clip) {
     if (auto prop = clipPropertyByName(name)) {
@@ -387,7 +394,8 @@ void Vm::set(Object* object, std::u16string_view name, const Value& input) {
   Value value = input;
   for (Watcher& w : object->watchers) {
     if (!sameName(w.name, name, caseSensitive()) || !w.callback) continue;
-    Value oldValue = get(object, name);
+    // A getter/setter property has no stored value to report as the old one.
+    Value oldValue = isVirtualProperty(object, name) ? Value() : get(object, name);
     Object* callback = w.callback;
     Value userData = w.userData;
     // Watchers may assign watched properties again; they nest like getters.

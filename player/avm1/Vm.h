@@ -135,6 +135,8 @@ class Vm {
   bool remove(Object* object, std::u16string_view name);
   // Property names a for-in loop visits, in the player's order.
   std::vector<std::u16string> enumerate(Object* object);
+  // Whether the property the name finds, own or inherited, is a getter/setter.
+  bool isVirtualProperty(Object* object, std::u16string_view name);
   // The own property (respecting version visibility) or nullptr.
   Property* findOwn(Object* object, std::u16string_view name);
 
