@@ -839,6 +839,11 @@ Object* Vm::objectForClip(ClipHost* clip) {
                                                               : u"MovieClip";
   o->setProto(prototypeOf(cls));
   clipObjects_[clip] = o;
+  // A text field broadcasts its events and starts as its own listener.
+  if (clip->type() == ClipType::TextField) {
+    initializeBroadcaster(*this, o);
+    if (Object* listeners = get(o, u"_listeners").asObject()) set(listeners, u"0", Value(o));
+  }
   return o;
 }
 
