@@ -55,6 +55,12 @@ struct ClipBounds {
   double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
 };
 
+struct TextMetrics {
+  double width = 0, height = 0;
+  int lines = 1;
+  int visibleLines = 1;
+};
+
 class ClipHost {
  public:
   virtual ~ClipHost() = default;
@@ -144,6 +150,9 @@ class ClipHost {
   // one a script made, the movie's settings for one placed from the movie.
   virtual TextFormatValues initialTextFormat() const { return defaultTextFormat(); }
   // The formats of the field's characters, kept in step with its text.
+  // The laid-out text: its size in pixels, its lines and how many of them
+  // the field shows at once.
+  virtual TextMetrics textMetrics() const { return {}; }
   // The markup a field placed from the movie starts with, if it has any.
   virtual std::optional<std::u16string> initialHtml() const { return std::nullopt; }
   TextFieldFormats& textFormats();

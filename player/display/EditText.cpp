@@ -119,6 +119,32 @@ double EditText::textHeight() const {
   return font ? layout(*font).height : 0;
 }
 
+int EditText::lineCount() const {
+  const auto* font = context().deviceFont;
+  if (!font) return 1;
+  const double width = std::max(0.0, box_.xMax - box_.xMin - 2 * kGutter);
+  std::u16string shown = shownText();
+  if (wordWrap_) shown = wrapped(*font, shown, fontHeight_, width);
+  int lines = 1;
+  for (size_t i = 0; i < shown.size(); ++i) {
+    if (shown[i] == u'\r' && i + 1 < shown.size() && shown[i + 1] == u'\n') ++i;
+    if (shown[i] == u'\r' || shown[i] == u'\n') ++lines;
+  }
+  return lines;
+}
+
+int EditText::visibleLineCount() const {
+  const auto* font = context().deviceFont;
+  if (!font) return 1;
+  const double lineHeight =
+      (font->ascent() + font->descent() + font->lineGap()) * fontHeight_;
+  if (lineHeight <= 0) return 1;
+  const double room = box_.yMax - box_.yMin - 2 * kGutter;
+  // The last line needs its glyphs' height only, not the gap after it.
+  const int whole = static_cast<int>((room + font->lineGap() * fontHeight_) / lineHeight);
+  return std::max(1, whole);
+}
+
 void EditText::draw(RenderContext& context, const render::Matrix& toDevice,
                     const render::ColorTransform& transform) const {
   if (border_ || background_) {

@@ -63,6 +63,10 @@ class EditText : public DisplayObject {
   // The laid-out text's size in twips (textWidth and textHeight).
   double textWidth() const;
   double textHeight() const;
+  // Lines of the laid-out text, and how many of them the box shows whole
+  // (at least one).
+  int lineCount() const;
+  int visibleLineCount() const;
 
   Bounds localBounds() const override { return box_; }
   bool hitTestLocal(double x, double y) const override { return box_.contains(x, y); }

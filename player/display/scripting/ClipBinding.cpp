@@ -467,4 +467,11 @@ std::optional<std::u16string> ClipBinding::initialHtml() const {
   return record->initialText;
 }
 
+avm1::TextMetrics ClipBinding::textMetrics() const {
+  if (object_.kind() != DisplayObject::Kind::EditText) return {};
+  const auto& field = static_cast<const EditText&>(object_);
+  return {field.textWidth() / kTwips, field.textHeight() / kTwips, field.lineCount(),
+          field.visibleLineCount()};
+}
+
 }  // namespace orv::display

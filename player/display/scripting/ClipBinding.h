@@ -69,6 +69,7 @@ class ClipBinding : public avm1::ClipHost {
   std::optional<avm1::Value> textFieldProperty(std::u16string_view name) const override;
   avm1::TextFormatValues initialTextFormat() const override;
   std::optional<std::u16string> initialHtml() const override;
+  avm1::TextMetrics textMetrics() const override;
 
  private:
   MovieClip* clip() const;
