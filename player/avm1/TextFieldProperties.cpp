@@ -237,7 +237,10 @@ void installTextFieldProperties(Vm& vm, Object* textProto) {
   const auto accessors = allAccessors();
   for (const char16_t* name : kDefinitionOrder) {
     const TextFieldAccessor& accessor = accessors.at(name);
-    defineAccessor(vm, textProto, name, accessor.get, accessor.set, flagsOf(name));
+    // Movies before SWF 8 still list the SWF 8 properties, as empty slots
+    // a script may fill.
+    if ((flagsOf(name) & propflags::Version8) && vm.version() < 8) vm.define(textProto, name, Value());
+    else defineAccessor(vm, textProto, name, accessor.get, accessor.set, flagsOf(name));
   }
   installTextFormatMethods(vm, textProto);
   defineMethod(vm, textProto, u"removeTextField", [](Vm&, Object* self, std::vector<Value>&) {
