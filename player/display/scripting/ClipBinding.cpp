@@ -394,12 +394,24 @@ void ClipBinding::curveTo(double controlX, double controlY, double x, double y) 
 
 std::u16string ClipBinding::text() const {
   if (object_.kind() != DisplayObject::Kind::EditText) return {};
-  return static_cast<const EditText&>(object_).text();
+  auto& field = static_cast<EditText&>(object_);
+  engine_.showVariable(field);
+  return field.text();
 }
 
 void ClipBinding::setText(std::u16string_view text) {
-  if (object_.kind() == DisplayObject::Kind::EditText)
-    static_cast<EditText&>(object_).setText(std::u16string(text));
+  if (object_.kind() != DisplayObject::Kind::EditText) return;
+  auto& field = static_cast<EditText&>(object_);
+  field.setText(std::u16string(text));
+  engine_.storeInVariable(field, text);
+}
+
+void ClipBinding::setTextFieldProperty(std::u16string_view name, const avm1::Value& value) {
+  ClipHost::setTextFieldProperty(name, value);
+  if (name != u"variable" || object_.kind() != DisplayObject::Kind::EditText) return;
+  auto& field = static_cast<EditText&>(object_);
+  field.setVariableName(value.isString() ? value.asString() : std::u16string());
+  engine_.bindVariable(field);
 }
 
 const swf::DefineEditText* ClipBinding::editTextRecord() const {

@@ -67,6 +67,7 @@ class ClipBinding : public avm1::ClipHost {
   std::u16string text() const override;
   void setText(std::u16string_view text) override;
   std::optional<avm1::Value> textFieldProperty(std::u16string_view name) const override;
+  void setTextFieldProperty(std::u16string_view name, const avm1::Value& value) override;
   avm1::TextFormatValues initialTextFormat() const override;
   std::optional<std::u16string> initialHtml() const override;
   avm1::TextMetrics textMetrics() const override;
