@@ -55,6 +55,12 @@ struct ClipBounds {
   double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
 };
 
+// The selected characters of a text field, [begin, end), with the caret at
+// one end; all -1 while nothing is selected.
+struct TextSelection {
+  int begin = -1, end = -1, caret = -1;
+};
+
 struct TextMetrics {
   double width = 0, height = 0;
   int lines = 1;
@@ -156,10 +162,12 @@ class ClipHost {
   // The markup a field placed from the movie starts with, if it has any.
   virtual std::optional<std::u16string> initialHtml() const { return std::nullopt; }
   TextFieldFormats& textFormats();
+  TextSelection& selection() { return selection_; }
 
  private:
   std::map<std::u16string, Value> textFieldProperties_;
   std::optional<TextFieldFormats> textFormats_;
+  TextSelection selection_;
 };
 
 class DisplayHost {

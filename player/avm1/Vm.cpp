@@ -901,9 +901,12 @@ void Vm::setClipProperty(ClipHost* clip, ClipProperty property, const Value& val
     case ClipProperty::Quality:
       clip->setProperty(property, Value(toString(value)));
       return;
-    case ClipProperty::Visible:
-      clip->setProperty(property, Value(toBoolean(value)));
+    case ClipProperty::Visible: {
+      const bool visible = toBoolean(value);
+      clip->setProperty(property, Value(visible));
+      if (!visible && clipHidden_) clipHidden_(clip);
       return;
+    }
     case ClipProperty::Target:
     case ClipProperty::CurrentFrame:
     case ClipProperty::TotalFrames:

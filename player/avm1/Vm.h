@@ -5,6 +5,7 @@
 // and runs action lists. Everything runs on one thread; a host callback may
 // re-enter the machine while a script is waiting for it.
 #include <chrono>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -80,6 +81,10 @@ class Vm {
   // lives; clipRemoved() lets it go.
   Object* objectForClip(ClipHost* clip);
   void clipRemoved(ClipHost* clip);
+  // Called when a script hides a clip, so that the keyboard focus can leave it.
+  void setClipHiddenHandler(std::function<void(ClipHost*)> handler) {
+    clipHidden_ = std::move(handler);
+  }
   // The class registered for a library symbol (Object.registerClass).
   Object* registeredClass(std::u16string_view symbol) const;
   // A null class removes the registration.
@@ -204,6 +209,7 @@ class Vm {
   VmHost& host_;
   DisplayHost* display_ = nullptr;
   int rootVersion_;
+  std::function<void(ClipHost*)> clipHidden_;
   Heap heap_;
   ScriptLimits limits_;
   std::mt19937 random_;
