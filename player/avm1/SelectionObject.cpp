@@ -26,6 +26,19 @@ ClipHost* focusedTextField(Vm& vm, Object* selection) {
   return clip && clip->type() == ClipType::TextField ? clip : nullptr;
 }
 
+// A movie clip takes the focus when it asks for it or acts as a button;
+// buttons and text fields always can.
+bool canTakeFocus(Vm& vm, Object* object, ClipHost* clip) {
+  if (clip->type() != ClipType::MovieClip) return true;
+  if (vm.toBoolean(vm.get(object, u"focusEnabled"))) return true;
+  for (const char16_t* name : {u"onPress", u"onRelease", u"onReleaseOutside", u"onRollOver",
+                               u"onRollOut", u"onDragOver", u"onDragOut"}) {
+    Object* handler = vm.get(object, name).asObject();
+    if (handler && handler->isFunction()) return true;
+  }
+  return false;
+}
+
 // Moves the focus and tells the objects and the listeners; false when the
 // object cannot take it.
 bool changeFocus(Vm& vm, Object* selection, Object* next) {
@@ -33,6 +46,7 @@ bool changeFocus(Vm& vm, Object* selection, Object* next) {
   if (ClipHost* clip = next ? vm.clipOf(Value(next)) : nullptr) {
     const Value visible = clip->getProperty(ClipProperty::Visible);
     if (visible.isBoolean() && !visible.asBoolean()) return false;
+    if (!canTakeFocus(vm, next, clip)) return false;
   }
   FocusState& state = focusOf(selection);
   Object* old = state.focus;
