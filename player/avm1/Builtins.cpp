@@ -64,6 +64,7 @@ void Vm::installGlobals() {
   installGlobalFunctions(*this);
   installMovieClipClass(*this);
   installTextFormatClass(*this);
+  installTextSnapshotClass(*this);
   installExternalInterface(*this);
   installSystemObjects(*this);
   installXmlNodeClass(*this);

@@ -138,6 +138,9 @@ class ClipHost {
   virtual void lineTo(double, double) {}
   virtual void curveTo(double, double, double, double) {}
 
+  // The static text among a clip's children, a string per line.
+  virtual std::vector<std::u16string> staticTextLines() const { return {}; }
+
   // Text fields.
   virtual std::u16string text() const { return {}; }
   virtual void setText(std::u16string_view) {}

@@ -8,6 +8,7 @@
 #include "player/display/MovieClip.h"
 #include "player/display/Names.h"
 #include "player/display/Player.h"
+#include "player/display/StaticText.h"
 #include "player/display/scripting/Avm1Engine.h"
 
 namespace orv::display {
@@ -390,6 +391,17 @@ void ClipBinding::lineTo(double x, double y) {
 void ClipBinding::curveTo(double controlX, double controlY, double x, double y) {
   if (MovieClip* c = clip())
     c->drawing().curveTo(controlX * kTwips, controlY * kTwips, x * kTwips, y * kTwips);
+}
+
+std::vector<std::u16string> ClipBinding::staticTextLines() const {
+  std::vector<std::u16string> lines;
+  const MovieClip* c = clip();
+  if (!c) return lines;
+  for (const auto& [depth, child] : c->children()) {
+    if (child->kind() != DisplayObject::Kind::StaticText) continue;
+    for (auto& line : static_cast<const StaticText&>(*child).lines()) lines.push_back(std::move(line));
+  }
+  return lines;
 }
 
 std::u16string ClipBinding::text() const {

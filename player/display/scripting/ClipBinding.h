@@ -64,6 +64,7 @@ class ClipBinding : public avm1::ClipHost {
   void lineTo(double x, double y) override;
   void curveTo(double controlX, double controlY, double x, double y) override;
 
+  std::vector<std::u16string> staticTextLines() const override;
   std::u16string text() const override;
   void setText(std::u16string_view text) override;
   std::optional<avm1::Value> textFieldProperty(std::u16string_view name) const override;
