@@ -65,10 +65,10 @@ std::vector<Method> snapshotMethods() {
       {u"setSelected", withState([](Vm&, SnapshotState&, std::vector<Value>&) { return Value(); })},
       {u"getSelected", withState([](Vm&, SnapshotState&, std::vector<Value>&) { return Value(false); })},
       // getText(from, to[, lineEndings]): at least one character, from the
-      // clamped start; other argument counts give undefined.
+      // clamped start; other argument counts, and no text, give undefined.
       {u"getText", withState([](Vm& vm, SnapshotState& s, std::vector<Value>& args) {
-         if (args.size() < 2 || args.size() > 3) return Value();
          const std::size_t count = s.count();
+         if (args.size() < 2 || args.size() > 3 || count == 0) return Value();
          const std::size_t from = indexIn(vm, args[0], count);
          const double wanted = vm.toNumber(args[1]);
          std::size_t to = wanted > 0 ? static_cast<std::size_t>(std::min<double>(wanted, count)) : 0;
