@@ -418,12 +418,47 @@ void ClipBinding::setText(std::u16string_view text) {
   engine_.storeInVariable(field, text);
 }
 
+namespace {
+
+render::Rgba rgbOf(const avm1::Value& value) {
+  const auto rgb = static_cast<std::uint32_t>(value.isNumber() ? value.asNumber() : 0);
+  return {static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb), 255};
+}
+
+}  // namespace
+
+// What a script sets is what the field shows.
 void ClipBinding::setTextFieldProperty(std::u16string_view name, const avm1::Value& value) {
   ClipHost::setTextFieldProperty(name, value);
-  if (name != u"variable" || object_.kind() != DisplayObject::Kind::EditText) return;
+  if (object_.kind() != DisplayObject::Kind::EditText) return;
   auto& field = static_cast<EditText&>(object_);
-  field.setVariableName(value.isString() ? value.asString() : std::u16string());
-  engine_.bindVariable(field);
+  const bool on = value.isBoolean() && value.asBoolean();
+  if (name == u"variable") {
+    field.setVariableName(value.isString() ? value.asString() : std::u16string());
+    engine_.bindVariable(field);
+  } else if (name == u"wordWrap") {
+    field.setWordWrap(on);
+  } else if (name == u"multiline") {
+    field.setMultiline(on);
+  } else if (name == u"password") {
+    field.setPassword(on);
+  } else if (name == u"border") {
+    field.setBorder(on);
+  } else if (name == u"background") {
+    field.setBackground(on);
+  } else if (name == u"html") {
+    field.setHtml(on);
+  } else if (name == u"selectable") {
+    field.setSelectable(on);
+  } else if (name == u"borderColor") {
+    field.setBorderColor(rgbOf(value));
+  } else if (name == u"backgroundColor") {
+    field.setBackgroundColor(rgbOf(value));
+  } else if (name == u"textColor") {
+    field.setTextColor(rgbOf(value));
+  } else if (name == u"type") {
+    field.setInput(value.isString() && value.asString() == u"input");
+  }
 }
 
 const swf::DefineEditText* ClipBinding::editTextRecord() const {
