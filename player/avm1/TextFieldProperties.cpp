@@ -28,8 +28,7 @@ enum class Kind : std::uint8_t {
   Any,
   AntiAliasType,
   GridFitType,
-  Sharpness,
-  Thickness,
+  Number,
 };
 
 struct StoredProperty {
@@ -63,8 +62,8 @@ const std::vector<StoredProperty>& storedProperties() {
       {u"styleSheet", Kind::Any, Value()},
       {u"antiAliasType", Kind::AntiAliasType, Value(u"normal"), propflags::Version8},
       {u"gridFitType", Kind::GridFitType, Value(u"pixel"), propflags::Version8},
-      {u"sharpness", Kind::Sharpness, Value(0), propflags::Version8},
-      {u"thickness", Kind::Thickness, Value(0), propflags::Version8},
+      {u"sharpness", Kind::Number, Value(0), propflags::Version8},
+      {u"thickness", Kind::Number, Value(0), propflags::Version8},
   };
   return table;
 }
@@ -74,12 +73,6 @@ std::optional<Value> oneOf(Vm& vm, const Value& value, std::initializer_list<con
   for (const char16_t* name : names)
     if (folded == name) return Value(folded);
   return std::nullopt;
-}
-
-Value clamped(Vm& vm, const Value& value, double limit) {
-  double n = vm.toNumber(value);
-  if (n != n) n = 0;
-  return Value(std::clamp(n, -limit, limit));
 }
 
 // The stored form of an assignment; nullopt leaves the property as it was.
@@ -103,8 +96,7 @@ std::optional<Value> normalise(Vm& vm, Kind kind, const Value& value) {
     case Kind::Any: return value;
     case Kind::AntiAliasType: return oneOf(vm, value, {u"normal", u"advanced"});
     case Kind::GridFitType: return oneOf(vm, value, {u"none", u"pixel", u"subpixel"});
-    case Kind::Sharpness: return clamped(vm, value, 400);
-    case Kind::Thickness: return clamped(vm, value, 200);
+    case Kind::Number: return Value(vm.toNumber(value));
   }
   return std::nullopt;
 }

@@ -167,7 +167,8 @@ void ClipBinding::setProperty(ClipProperty property, const Value& value) {
     case ClipProperty::Alpha:
       if (finite) {
         auto t = object_.colorTransform();
-        t.multiply[3] = static_cast<float>(n / 100.0);
+        // The player keeps the factor in 8.8 fixed point.
+        t.multiply[3] = static_cast<float>(std::trunc(n / 100.0 * 256) / 256);
         object_.setColorTransform(t);
       }
       return;
@@ -474,6 +475,12 @@ std::optional<avm1::Value> ClipBinding::textFieldProperty(std::u16string_view na
   if (!record) return std::nullopt;
   if (name == u"html") return avm1::Value(record->html);
   if (name == u"multiline") return avm1::Value(record->multiline);
+  // One flag of the definition draws both the border and the background.
+  if (name == u"background") return avm1::Value(record->border);
+  if (name == u"autoSize") return avm1::Value(record->autoSize ? u"left" : u"none");
+  if (name == u"textColor" && record->textColor)
+    return avm1::Value(static_cast<double>((record->textColor->r << 16) | (record->textColor->g << 8) |
+                                           record->textColor->b));
   if (name == u"wordWrap") return avm1::Value(record->wordWrap);
   if (name == u"password") return avm1::Value(record->password);
   if (name == u"border") return avm1::Value(record->border);
