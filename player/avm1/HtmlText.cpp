@@ -4,6 +4,7 @@
 
 #include "player/avm1/NumberFormat.h"
 #include "player/avm1/PropertyMap.h"
+#include "player/avm1/XmlParser.h"
 
 namespace avm1 {
 
@@ -280,20 +281,8 @@ class HtmlReader {
 
 // ---- Writing -------------------------------------------------------------
 
-std::u16string escaped(std::u16string_view text) {
-  std::u16string out;
-  for (char16_t c : text) {
-    switch (c) {
-      case u'<': out += u"&lt;"; break;
-      case u'>': out += u"&gt;"; break;
-      case u'&': out += u"&amp;"; break;
-      case u'"': out += u"&quot;"; break;
-      case u'\'': out += u"&apos;"; break;
-      default: out.push_back(c);
-    }
-  }
-  return out;
-}
+// Text and attribute values are escaped as in XML.
+std::u16string escaped(std::u16string_view text) { return escapeXml(text); }
 
 std::u16string number(double n) { return numberToString(n); }
 
