@@ -228,12 +228,6 @@ class HtmlReader {
         ++i;
       }
     }
-    // In a single-line field the paragraph that ends the markup adds no
-    // empty line after it.
-    if (endsWithParagraph_ && !reading_.multiline && !out_.text.empty()) {
-      out_.text.pop_back();
-      out_.formats.pop_back();
-    }
     return std::move(out_);
   }
 
@@ -243,7 +237,6 @@ class HtmlReader {
   void append(char16_t c) {
     out_.text.push_back(c);
     out_.formats.push_back(current());
-    endsWithParagraph_ = false;
   }
 
   // A paragraph's break carries the format of the text before it.
@@ -264,10 +257,10 @@ class HtmlReader {
     }
     for (std::size_t i = open_.size(); i-- > 0;) {
       if (open_[i].first != tag.name) continue;
+      // A single-line field runs its paragraphs together.
       const bool paragraph = tag.name == u"p" || tag.name == u"li";
-      if (paragraph) endParagraph();
+      if (paragraph && reading_.multiline) endParagraph();
       open_.resize(i);
-      endsWithParagraph_ = paragraph;
       return;
     }
   }
@@ -276,7 +269,6 @@ class HtmlReader {
   HtmlReading reading_;
   std::vector<std::pair<std::u16string, TextFormatValues>> open_;
   FormattedText out_;
-  bool endsWithParagraph_ = false;
 };
 
 // ---- Writing -------------------------------------------------------------
@@ -452,7 +444,8 @@ FormattedText parseHtml(std::u16string_view html, const TextFormatValues& base,
 std::u16string writeHtml(const FormattedText& text, const TextFormatValues& newFormat) {
   std::u16string out;
   std::size_t begin = 0;
-  while (begin < text.text.size() || (begin == 0 && text.formats.empty())) {
+  // A final break opens no paragraph of its own.
+  while (begin < text.text.size() || begin == 0) {
     std::size_t end = text.text.find(u'\r', begin);
     const bool last = end == std::u16string::npos;
     if (last) end = text.text.size();

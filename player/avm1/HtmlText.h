@@ -16,7 +16,8 @@ struct FormattedText {
 };
 
 struct HtmlReading {
-  // A multiline field keeps the break after the markup's last paragraph.
+  // A multiline field ends each paragraph with a break; a single-line one
+  // runs them together.
   bool multiline = false;
   // Line ends in the markup are breaks from SWF 8 on and vanish before.
   int swfVersion = 8;

@@ -52,7 +52,7 @@ std::u16string wrapped(const text::DeviceFont& font, std::u16string_view text, d
 }  // namespace
 
 std::u16string plainTextOfHtml(std::u16string_view html) {
-  return avm1::parseHtml(html, avm1::defaultTextFormat(), {}).text;
+  return avm1::parseHtml(html, avm1::defaultTextFormat(), {true, 8}).text;
 }
 
 EditText::EditText(DisplayContext& context, std::shared_ptr<const MovieDefinition> movie,

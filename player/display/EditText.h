@@ -100,8 +100,8 @@ class EditText : public DisplayObject {
   bool autoSize_ = false;
 };
 
-// The text an HTML string shows: <br> and the end of a paragraph break the
-// line, other tags go, and the common entities are decoded.
+// The text an HTML string shows in a multiline field: <br> and the end of a
+// paragraph break the line, other tags go, and entities are decoded.
 std::u16string plainTextOfHtml(std::u16string_view html);
 
 }  // namespace orv::display

@@ -7,7 +7,7 @@ namespace avm1 {
 namespace {
 
 std::u16string roundTrip(std::u16string_view html) {
-  FormattedText parsed = parseHtml(html, defaultTextFormat(), {});
+  FormattedText parsed = parseHtml(html, defaultTextFormat(), {true, 8});
   TextFieldFormats formats;
   formats.assign(parsed.text, std::move(parsed.formats));
   return writeHtml({parsed.text, formats.perCharacter()}, formats.newFormat());
@@ -29,6 +29,13 @@ TEST(HtmlText, WritesParagraphsFontRunsAndStyles) {
        u"<P ALIGN=\"LEFT\">" + std::u16string(kFont) + u"a<FONT FACE=\"F\">b<FONT SIZE=\"14\">c</FONT></FONT>d</FONT></P>"},
   };
   for (const auto& [html, expected] : cases) EXPECT_EQ(roundTrip(html), expected);
+}
+
+TEST(HtmlText, SingleLineFieldsRunParagraphsTogether) {
+  EXPECT_EQ(parseHtml(u"<p>a</p><p>b</p>\nc", defaultTextFormat(), {false, 8}).text, u"ab\rc");
+  EXPECT_EQ(parseHtml(u"<p>a</p><p>b</p>\nc", defaultTextFormat(), {true, 8}).text, u"a\rb\r\rc");
+  // Before SWF 8 line ends in the markup vanish.
+  EXPECT_EQ(parseHtml(u"a\nb", defaultTextFormat(), {true, 7}).text, u"ab");
 }
 
 TEST(HtmlText, ReadsEntitiesBreaksAndRelativeSizes) {
