@@ -308,91 +308,68 @@ std::u16string fontAttributes(const TextFormatValues& inner, const TextFormatVal
 
 bool on(const std::optional<bool>& flag) { return flag.value_or(false); }
 
-// A run's style can grow inside an open level (another font, a style tag
-// added) but not shrink: a level with bold open cannot hold plain text.
-bool canHold(const TextFormatValues& level, const TextFormatValues& run) {
-  return (!on(level.bold) || on(run.bold)) && (!on(level.italic) || on(run.italic)) &&
-         (!on(level.underline) || on(run.underline)) &&
-         (level.url.value_or(u"").empty() || level.url == run.url);
-}
-
-bool sameCharacterFormat(const TextFormatValues& a, const TextFormatValues& b) {
+bool sameFont(const TextFormatValues& a, const TextFormatValues& b) {
   return a.font == b.font && a.size == b.size && a.color == b.color &&
-         a.letterSpacing == b.letterSpacing && a.kerning == b.kerning && on(a.bold) == on(b.bold) &&
-         on(a.italic) == on(b.italic) && on(a.underline) == on(b.underline) &&
-         a.url.value_or(u"") == b.url.value_or(u"") && a.target.value_or(u"") == b.target.value_or(u"");
+         a.letterSpacing == b.letterSpacing && a.kerning == b.kerning;
 }
 
-// Writes one paragraph's runs as nested levels: a run returning to the
-// format of an open level closes the levels inside it, any other opens a
-// level with what it changes.
+// Writes one paragraph's runs. FONT tags nest: a run returning to the font
+// of an open level closes the levels inside it, any other opens a level
+// with what it changes. Links and styles wrap each run on its own.
 class ParagraphWriter {
  public:
   explicit ParagraphWriter(std::u16string& out) : out_(out) {}
 
   void run(const TextFormatValues& format, std::u16string_view text) {
-    if (levels_.empty()) {
-      open(format, nullptr);
-    } else {
-      std::size_t keep = levels_.size();
-      for (std::size_t i = levels_.size(); i-- > 0;) {
-        if (sameCharacterFormat(levels_[i].format, format)) {
+    if (fonts_.empty()) {
+      openFont(format, nullptr);
+    } else if (!sameFont(fonts_.back(), format)) {
+      std::size_t keep = fonts_.size();
+      for (std::size_t i = fonts_.size(); i-- > 0;) {
+        if (sameFont(fonts_[i], format)) {
           keep = i + 1;
           break;
         }
       }
-      if (keep == levels_.size() && !sameCharacterFormat(levels_.back().format, format)) {
-        while (keep > 1 && !canHold(levels_[keep - 1].format, format)) --keep;
-      }
-      closeDownTo(keep);
-      if (!sameCharacterFormat(levels_.back().format, format)) open(format, &levels_.back().format);
+      closeFontsDownTo(keep);
+      if (!sameFont(fonts_.back(), format)) openFont(format, &fonts_.back());
     }
-    out_ += escaped(text);
-  }
-
-  void finish() { closeDownTo(0); }
-
- private:
-  struct Level {
-    TextFormatValues format;
     std::vector<std::u16string> closers;
-  };
-
-  void open(const TextFormatValues& format, const TextFormatValues* outer) {
-    Level level{format, {}};
-    std::u16string font = fontAttributes(format, outer);
-    if (!outer || !font.empty()) {
-      out_ += u"<FONT" + font + u">";
-      level.closers.push_back(u"</FONT>");
-    }
     const std::u16string url = format.url.value_or(u"");
-    if (!url.empty() && (!outer || outer->url.value_or(u"") != url)) {
+    if (!url.empty()) {
       out_ += u"<A HREF=\"" + escaped(url) + u"\" TARGET=\"" + escaped(format.target.value_or(u"")) +
               u"\">";
-      level.closers.push_back(u"</A>");
+      closers.push_back(u"</A>");
     }
-    auto style = [&](const std::optional<bool> TextFormatValues::*member, std::u16string_view name) {
-      if (on(format.*member) && !(outer && on(outer->*member))) {
-        out_ += u"<" + std::u16string(name) + u">";
-        level.closers.push_back(u"</" + std::u16string(name) + u">");
-      }
+    auto style = [&](const std::optional<bool>& flag, std::u16string_view name) {
+      if (!on(flag)) return;
+      out_ += u"<" + std::u16string(name) + u">";
+      closers.push_back(u"</" + std::u16string(name) + u">");
     };
-    style(&TextFormatValues::bold, u"B");
-    style(&TextFormatValues::italic, u"I");
-    style(&TextFormatValues::underline, u"U");
-    levels_.push_back(std::move(level));
+    style(format.bold, u"B");
+    style(format.italic, u"I");
+    style(format.underline, u"U");
+    out_ += escaped(text);
+    for (auto it = closers.rbegin(); it != closers.rend(); ++it) out_ += *it;
   }
 
-  void closeDownTo(std::size_t count) {
-    while (levels_.size() > count) {
-      for (auto it = levels_.back().closers.rbegin(); it != levels_.back().closers.rend(); ++it)
-        out_ += *it;
-      levels_.pop_back();
+  void finish() { closeFontsDownTo(0); }
+
+ private:
+  void openFont(const TextFormatValues& format, const TextFormatValues* outer) {
+    out_ += u"<FONT" + fontAttributes(format, outer) + u">";
+    fonts_.push_back(format);
+  }
+
+  void closeFontsDownTo(std::size_t count) {
+    while (fonts_.size() > count) {
+      out_ += u"</FONT>";
+      fonts_.pop_back();
     }
   }
 
   std::u16string& out_;
-  std::vector<Level> levels_;
+  std::vector<TextFormatValues> fonts_;
 };
 
 std::u16string textFormatAttributes(const TextFormatValues& f) {
