@@ -1,5 +1,7 @@
 #include "player/avm1/HtmlText.h"
 
+#include <algorithm>
+
 #include <optional>
 
 #include "player/avm1/NumberFormat.h"
@@ -248,7 +250,7 @@ class HtmlReader {
 
   void onTag(const Tag& tag) {
     if (tag.name == u"br" || tag.name == u"sbr") {
-      append(u'\r');
+      if (reading_.multiline) append(u'\r');
       return;
     }
     if (!tag.closing) {
@@ -418,21 +420,14 @@ FormattedText parseHtml(std::u16string_view html, const TextFormatValues& base,
   return HtmlReader(base, reading).read(html);
 }
 
-std::u16string writeHtml(const FormattedText& text, const TextFormatValues& newFormat) {
+std::u16string writeHtml(const FormattedText& text) {
   std::u16string out;
-  std::size_t begin = 0;
-  // A final break opens no paragraph of its own.
-  while (begin < text.text.size() || begin == 0) {
-    std::size_t end = text.text.find(u'\r', begin);
-    const bool last = end == std::u16string::npos;
-    if (last) end = text.text.size();
-    // Every character of a paragraph carries its layout; an empty last
-    // paragraph has none and takes the new-text format.
-    const std::size_t layoutAt = begin < text.text.size() ? begin : text.formats.size();
-    TextFormatValues paragraph =
-        layoutAt < text.formats.size() ? text.formats[layoutAt] : newFormat;
-    writeParagraph(out, text, begin, end, paragraph);
-    if (last) break;
+  const std::size_t length = std::min(text.text.size(), text.formats.size());
+  // A final break opens no paragraph of its own. Every character of a
+  // paragraph carries its layout, the first one stands for all.
+  for (std::size_t begin = 0; begin < length;) {
+    std::size_t end = std::min(text.text.find(u'\r', begin), length);
+    writeParagraph(out, text, begin, end, text.formats[begin]);
     begin = end + 1;
   }
   return out;

@@ -16,8 +16,8 @@ struct FormattedText {
 };
 
 struct HtmlReading {
-  // A multiline field ends each paragraph with a break; a single-line one
-  // runs them together.
+  // A multiline field ends each paragraph and <br> with a break; a
+  // single-line one runs them together.
   bool multiline = false;
   // Line ends in the markup are breaks from SWF 8 on and vanish before.
   int swfVersion = 8;
@@ -29,7 +29,7 @@ FormattedText parseHtml(std::u16string_view html, const TextFormatValues& base,
                         const HtmlReading& reading);
 
 // The markup for the text with its formats (formats.size() == text.size());
-// an empty text is one empty paragraph in the new-text format.
-std::u16string writeHtml(const FormattedText& text, const TextFormatValues& newFormat);
+// an empty text has none.
+std::u16string writeHtml(const FormattedText& text);
 
 }  // namespace avm1

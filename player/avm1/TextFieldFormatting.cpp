@@ -90,7 +90,7 @@ TextFieldAccessor htmlTextAccessor() {
         if (!field) return Value();
         if (!isHtml(*field)) return Value(field->text());
         TextFieldFormats& formats = field->textFormats();
-        return Value(writeHtml({field->text(), formats.perCharacter()}, formats.newFormat()));
+        return Value(writeHtml({field->text(), formats.perCharacter()}));
       },
       [](Vm& vm, Object* self, std::vector<Value>& args) {
         ClipHost* field = textFieldOf(self);

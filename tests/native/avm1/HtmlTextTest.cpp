@@ -10,7 +10,7 @@ std::u16string roundTrip(std::u16string_view html) {
   FormattedText parsed = parseHtml(html, defaultTextFormat(), {true, 8});
   TextFieldFormats formats;
   formats.assign(parsed.text, std::move(parsed.formats));
-  return writeHtml({parsed.text, formats.perCharacter()}, formats.newFormat());
+  return writeHtml({parsed.text, formats.perCharacter()});
 }
 
 constexpr std::u16string_view kFont =
@@ -18,7 +18,8 @@ constexpr std::u16string_view kFont =
 
 TEST(HtmlText, WritesParagraphsFontRunsAndStyles) {
   const std::pair<std::u16string_view, std::u16string> cases[] = {
-      {u"", u"<P ALIGN=\"LEFT\">" + std::u16string(kFont) + u"</FONT></P>"},
+      {u"", u""},
+      {u"\n", u"<P ALIGN=\"LEFT\">" + std::u16string(kFont) + u"</FONT></P>"},
       {u"a &amp; <b>b</b>", u"<P ALIGN=\"LEFT\">" + std::u16string(kFont) + u"a &amp; <B>b</B></FONT></P>"},
       // The layout a paragraph starts with belongs to all of it, its break included.
       {u"<p align='center'><textformat leftmargin='5'>x</textformat>y</p><p>z</p>",
@@ -40,7 +41,7 @@ TEST(HtmlText, SingleLineFieldsRunParagraphsTogether) {
 
 TEST(HtmlText, ReadsEntitiesBreaksAndRelativeSizes) {
   FormattedText parsed = parseHtml(u"&lt;&#65;&#x42;&unknown;<br><font size='+2'>s</font>",
-                                   defaultTextFormat(), {});
+                                   defaultTextFormat(), {true, 8});
   EXPECT_EQ(parsed.text, u"<AB&unknown;\rs");
   ASSERT_EQ(parsed.formats.size(), parsed.text.size());
   EXPECT_EQ(parsed.formats.back().size, 14);
