@@ -63,6 +63,8 @@ void Vm::installGlobals() {
   installErrorClass(*this);
   installGlobalFunctions(*this);
   installMovieClipClass(*this);
+  installTextFormatClass(*this);
+  installTextSnapshotClass(*this);
   installExternalInterface(*this);
   installSystemObjects(*this);
   installXmlNodeClass(*this);

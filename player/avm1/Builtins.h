@@ -50,6 +50,8 @@ void installGlobalFunctions(Vm& vm);
 void installMovieClipClass(Vm& vm);
 // The TextField prototype's properties beyond text.
 void installTextFieldProperties(Vm& vm, Object* textProto);
+void installTextFormatClass(Vm& vm);
+void installTextSnapshotClass(Vm& vm);
 void installExternalInterface(Vm& vm);
 void installSystemObjects(Vm& vm);
 void installXmlNodeClass(Vm& vm);

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "player/avm1/TextFieldFormats.h"
 #include "player/avm1/Value.h"
 
 namespace avm1 {
@@ -52,6 +53,18 @@ enum class ClipType : std::uint8_t { MovieClip, Button, TextField };
 
 struct ClipBounds {
   double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+};
+
+// The selected characters of a text field, [begin, end), with the caret at
+// one end; all -1 while nothing is selected.
+struct TextSelection {
+  int begin = -1, end = -1, caret = -1;
+};
+
+struct TextMetrics {
+  double width = 0, height = 0;
+  int lines = 1;
+  int visibleLines = 1;
 };
 
 class ClipHost {
@@ -131,6 +144,9 @@ class ClipHost {
   virtual void lineTo(double, double) {}
   virtual void curveTo(double, double, double, double) {}
 
+  // The static text among a clip's children, a string per line.
+  virtual std::vector<std::u16string> staticTextLines() const { return {}; }
+
   // Text fields.
   virtual std::u16string text() const { return {}; }
   virtual void setText(std::u16string_view) {}
@@ -145,9 +161,22 @@ class ClipHost {
   virtual void setTextFieldProperty(std::u16string_view name, const Value& value) {
     textFieldProperties_[std::u16string(name)] = value;
   }
+  // The format a text field's characters start with: the device font's for
+  // one a script made, the movie's settings for one placed from the movie.
+  virtual TextFormatValues initialTextFormat() const { return defaultTextFormat(); }
+  // The formats of the field's characters, kept in step with its text.
+  // The laid-out text: its size in pixels, its lines and how many of them
+  // the field shows at once.
+  virtual TextMetrics textMetrics() const { return {}; }
+  // The markup a field placed from the movie starts with, if it has any.
+  virtual std::optional<std::u16string> initialHtml() const { return std::nullopt; }
+  TextFieldFormats& textFormats();
+  TextSelection& selection() { return selection_; }
 
  private:
   std::map<std::u16string, Value> textFieldProperties_;
+  std::optional<TextFieldFormats> textFormats_;
+  TextSelection selection_;
 };
 
 class DisplayHost {

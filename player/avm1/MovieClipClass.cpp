@@ -219,19 +219,6 @@ void installMovieClipClass(Vm& vm) {
     clipMethod(vm, p, u"getDepth", [](Vm&, ClipHost* c, std::vector<Value>&) {
       return Value(static_cast<double>(c->depth()));
     });
-  Function* getText = vm.newNative(u"text", [](Vm&, Object* self, std::vector<Value>&) {
-    ClipHost* c = clipOf(self);
-    return c ? Value(c->text()) : Value();
-  });
-  Function* setText = vm.newNative(u"text", [](Vm& vm, Object* self, std::vector<Value>& a) {
-    if (ClipHost* c = clipOf(self)) c->setText(vm.toString(arg(a, 0)));
-    return Value();
-  });
-  Property p;
-  p.getter = getText;
-  p.setter = setText;
-  p.flags = propflags::DontEnum;
-  textProto->properties().add(u"text", p);
   installTextFieldProperties(vm, textProto);
 }
 

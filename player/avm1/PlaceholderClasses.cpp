@@ -23,9 +23,8 @@ Function* placeholderClass(Vm& vm, Object* holder, std::u16string_view name,
 void installPlaceholderClasses(Vm& vm) {
   Object* global = vm.global();
   for (const char16_t* name :
-       {u"Camera", u"Color", u"LocalConnection", u"Microphone",
-        u"NetConnection", u"NetStream", u"SharedObject", u"Sound", u"TextFormat",
-        u"TextSnapshot", u"Video", u"XMLSocket"})
+       {u"Camera", u"Color", u"LocalConnection", u"Microphone", u"NetConnection", u"NetStream",
+        u"SharedObject", u"Sound", u"Video", u"XMLSocket"})
     placeholderClass(vm, global, name);
   if (!vm.get(global, u"Accessibility").isObject())
     vm.define(global, u"Accessibility", Value(vm.newObject()), propflags::DontEnum);

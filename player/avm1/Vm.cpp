@@ -422,6 +422,13 @@ Value Vm::getMember(const Value& target, std::u16string_view name) {
   return boxed ? get(boxed, name) : Value();
 }
 
+bool Vm::isVirtualProperty(Object* object, std::u16string_view name) {
+  int depth = 0;
+  for (Object* cur = object; cur && depth < kMaxProtoDepth; cur = cur->proto(caseSensitive()), ++depth)
+    if (Property* p = findOwn(cur, name)) return p->isVirtual();
+  return false;
+}
+
 void Vm::set(Object* object, std::u16string_view name, const Value& input) {
   if (object->kind() == ObjectKind::DisplayObject && object->clip) {
     if (auto prop = clipPropertyByName(name)) {
@@ -433,7 +440,8 @@ void Vm::set(Object* object, std::u16string_view name, const Value& input) {
   Value value = input;
   for (Watcher& w : object->watchers) {
     if (!sameName(w.name, name, caseSensitive()) || !w.callback) continue;
-    Value oldValue = get(object, name);
+    // A getter/setter property has no stored value to report as the old one.
+    Value oldValue = isVirtualProperty(object, name) ? Value() : get(object, name);
     Object* callback = w.callback;
     Value userData = w.userData;
     // Watchers may assign watched properties again; they nest like getters.
@@ -895,6 +903,11 @@ Object* Vm::objectForClip(ClipHost* clip) {
                                                               : u"MovieClip";
   o->setProto(prototypeOf(cls));
   clipObjects_[clip] = o;
+  // A text field broadcasts its events and starts as its own listener.
+  if (clip->type() == ClipType::TextField) {
+    initializeBroadcaster(*this, o);
+    if (Object* listeners = get(o, u"_listeners").asObject()) set(listeners, u"0", Value(o));
+  }
   return o;
 }
 
@@ -965,9 +978,12 @@ void Vm::setClipProperty(ClipHost* clip, ClipProperty property, const Value& val
     case ClipProperty::Quality:
       clip->setProperty(property, Value(toString(value)));
       return;
-    case ClipProperty::Visible:
-      clip->setProperty(property, Value(toBoolean(value)));
+    case ClipProperty::Visible: {
+      const bool visible = toBoolean(value);
+      clip->setProperty(property, Value(visible));
+      if (!visible && clipHidden_) clipHidden_(clip);
       return;
+    }
     case ClipProperty::Target:
     case ClipProperty::CurrentFrame:
     case ClipProperty::TotalFrames:

@@ -5,6 +5,7 @@
 // and runs action lists. Everything runs on one thread; a host callback may
 // re-enter the machine while a script is waiting for it.
 #include <chrono>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -86,6 +87,10 @@ class Vm {
   // The clip a clip's script object stands for now: its own while on
   // stage, else one that has come to the path it left; nullptr when none.
   ClipHost* liveClip(Object* object);
+  // Called when a script hides a clip, so that the keyboard focus can leave it.
+  void setClipHiddenHandler(std::function<void(ClipHost*)> handler) {
+    clipHidden_ = std::move(handler);
+  }
   // The class registered for a library symbol (Object.registerClass).
   Object* registeredClass(std::u16string_view symbol) const;
   // A null class removes the registration.
@@ -148,6 +153,8 @@ class Vm {
   bool remove(Object* object, std::u16string_view name);
   // Property names a for-in loop visits, in the player's order.
   std::vector<std::u16string> enumerate(Object* object);
+  // Whether the property the name finds, own or inherited, is a getter/setter.
+  bool isVirtualProperty(Object* object, std::u16string_view name);
   // The own property (respecting version visibility) or nullptr.
   Property* findOwn(Object* object, std::u16string_view name);
 
@@ -217,6 +224,7 @@ class Vm {
   VmHost& host_;
   DisplayHost* display_ = nullptr;
   int rootVersion_;
+  std::function<void(ClipHost*)> clipHidden_;
   Heap heap_;
   ScriptLimits limits_;
   std::mt19937 random_;

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -44,6 +45,10 @@ struct FontCharacter {
   uint8_t version = 1;
   std::vector<render::Shape> glyphs;
   std::vector<uint16_t> codes;
+  // The name and style a text field's format reports for text in this font.
+  std::u16string name;
+  bool bold = false;
+  bool italic = false;
   // Glyph units per em: fonts 1 and 2 use 1024, font 3 twenty times that.
   double unitsPerEm() const { return version >= 3 ? 1024.0 * 20 : 1024.0; }
 };

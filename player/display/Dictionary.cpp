@@ -114,11 +114,19 @@ void Dictionary::define(const swf::Tag& tag, const std::vector<uint8_t>& jpegTab
           font.version = body.version;
           for (const auto& glyph : body.glyphs) font.glyphs.push_back(convertGlyph(glyph));
           font.codes = body.codes;
+          font.name = body.name;
+          font.bold = body.bold;
+          font.italic = body.italic;
           add(body.id, std::move(font));
         } else if constexpr (std::is_same_v<T, swf::DefineFontInfo>) {
           auto found = characters_.find(body.fontId);
           if (found != characters_.end())
-            if (auto* font = std::get_if<FontCharacter>(found->second.get())) font->codes = body.codes;
+            if (auto* font = std::get_if<FontCharacter>(found->second.get())) {
+              font->codes = body.codes;
+              font->name = body.name;
+              font->bold = body.bold;
+              font->italic = body.italic;
+            }
         } else if constexpr (std::is_same_v<T, swf::DefineText>) {
           add(body.id, TextCharacter{&body});
         } else if constexpr (std::is_same_v<T, swf::DefineEditText>) {

@@ -162,7 +162,7 @@ void Avm1Engine::dispatchEvent(DisplayObject& target, uint32_t event) {
 void Avm1Engine::objectCreated(DisplayObject& object) {
   if (object.kind() != DisplayObject::Kind::EditText) return;
   auto& field = static_cast<EditText&>(object);
-  if (!field.variableName().empty()) boundTexts_.insert(&field);
+  if (!field.variableName().empty()) bindVariable(field);
 }
 
 avm1::Object* Avm1Engine::registeredClassOf(const DisplayObject& clip) const {
@@ -224,26 +224,76 @@ bool Avm1Engine::hasUnloadHandler(const DisplayObject& object) {
   return hasHandler(object, {u"onUnload"});
 }
 
+std::optional<std::pair<avm1::Object*, std::u16string>> Avm1Engine::variableOf(EditText& field) {
+  if (!vm_ || field.variableName().empty()) return std::nullopt;
+  ClipBinding* scope = bindingFor(field.parent());
+  if (!scope) return std::nullopt;
+  std::u16string_view path = field.variableName();
+  const size_t cut = path.find_last_of(u".:");
+  std::u16string name(cut == std::u16string_view::npos ? path : path.substr(cut + 1));
+  if (cut == std::u16string_view::npos) return std::make_pair(vm_->objectForClip(scope), name);
+  if (avm1::ClipHost* holder = vm_->resolveTarget(scope, path.substr(0, cut)))
+    return std::make_pair(vm_->objectForClip(holder), name);
+  // A dotted path may also lead through plain objects.
+  avm1::Value holder(vm_->objectForClip(scope));
+  std::u16string_view rest = path.substr(0, cut);
+  try {
+    while (holder.isObject() && !rest.empty()) {
+      const size_t dot = rest.find(u'.');
+      holder = vm_->get(holder.asObject(), rest.substr(0, dot));
+      rest = dot == std::u16string_view::npos ? std::u16string_view() : rest.substr(dot + 1);
+    }
+  } catch (...) {
+    return std::nullopt;
+  }
+  if (!holder.isObject()) return std::nullopt;
+  return std::make_pair(holder.asObject(), name);
+}
+
+void Avm1Engine::showVariable(EditText& field) {
+  auto variable = variableOf(field);
+  if (!variable) return;
+  try {
+    const avm1::Value value = vm_->get(variable->first, variable->second);
+    if (!value.isUndefined()) field.setText(vm_->toString(value));
+  } catch (...) {
+    // A throwing getter leaves the field as it was.
+  }
+}
+
+void Avm1Engine::storeInVariable(EditText& field, std::u16string_view text) {
+  auto variable = variableOf(field);
+  if (!variable) return;
+  try {
+    vm_->set(variable->first, variable->second, avm1::Value(std::u16string(text)));
+  } catch (...) {
+    // A throwing setter leaves the variable as it was.
+  }
+}
+
+void Avm1Engine::bindVariable(EditText& field) {
+  if (field.variableName().empty()) {
+    boundTexts_.erase(&field);
+    return;
+  }
+  boundTexts_.insert(&field);
+  auto variable = variableOf(field);
+  if (!variable) return;
+  try {
+    // An empty field leaves an unset variable unset.
+    if (vm_->get(variable->first, variable->second).isUndefined()) {
+      if (!field.text().empty()) storeInVariable(field, field.text());
+    } else {
+      showVariable(field);
+    }
+  } catch (...) {
+  }
+}
+
 // A text field with a variable shows the variable's value as it stands at
 // the end of each frame.
 void Avm1Engine::updateBoundTexts() {
-  for (EditText* field : boundTexts_) {
-    ClipBinding* scope = bindingFor(field->parent());
-    if (!scope) continue;
-    std::u16string_view path = field->variableName();
-    const size_t cut = path.find_last_of(u".:");
-    avm1::ClipHost* holder = scope;
-    if (cut != std::u16string_view::npos) holder = vm_->resolveTarget(scope, path.substr(0, cut));
-    if (!holder) continue;
-    try {
-      const avm1::Value value =
-          vm_->get(vm_->objectForClip(holder),
-                   cut == std::u16string_view::npos ? path : path.substr(cut + 1));
-      if (!value.isUndefined()) field->setText(vm_->toString(value));
-    } catch (...) {
-      // A throwing getter leaves the field as it was.
-    }
-  }
+  for (EditText* field : boundTexts_) showVariable(*field);
 }
 
 void Avm1Engine::frameDone() {

@@ -39,6 +39,14 @@ class Avm1Engine : public ScriptEngine, public avm1::VmHost, public avm1::Displa
   ClipBinding* bindingFor(DisplayObject* object);
   static bool scriptable(const DisplayObject& object);
 
+  // A text field's variable: the field shows its value when it has one,
+  // and text a script gives the field goes into it.
+  void showVariable(EditText& field);
+  void storeInVariable(EditText& field, std::u16string_view text);
+  // The field's variable name changed (or was first set): it takes part in
+  // the binding when it has one, and fills an unset variable with its text.
+  void bindVariable(EditText& field);
+
   // ScriptEngine
   void runActions(DisplayObject& target, const std::vector<uint8_t>& actions, int swfVersion) override;
   void dispatchEvent(DisplayObject& target, uint32_t event) override;
@@ -76,6 +84,8 @@ class Avm1Engine : public ScriptEngine, public avm1::VmHost, public avm1::Displa
   void ensureVm(int swfVersion);
   void updateBoundTexts();
   bool hasHandler(const DisplayObject& object, std::initializer_list<const char16_t*> names);
+  // The object holding a field's variable, and the variable's own name.
+  std::optional<std::pair<avm1::Object*, std::u16string>> variableOf(EditText& field);
 
   Player& player_;
   Avm1Options options_;

@@ -9,6 +9,7 @@
 #include "player/display/MovieClip.h"
 #include "player/display/Names.h"
 #include "player/display/Player.h"
+#include "player/display/StaticText.h"
 #include "player/display/scripting/Avm1Engine.h"
 
 namespace orv::display {
@@ -125,13 +126,14 @@ Value ClipBinding::getProperty(ClipProperty property) {
     case ClipProperty::FramesLoaded: return Value(totalFrames());
     case ClipProperty::Alpha: return Value(object_.colorTransform().multiply[3] * 100.0);
     case ClipProperty::Visible: return Value(object_.visible());
+    // The player keeps bounds in whole twips.
     case ClipProperty::Width: {
       const Bounds b = boundsInParent();
-      return Value(b.valid ? (b.xMax - b.xMin) / kTwips : 0.0);
+      return Value(b.valid ? (std::round(b.xMax) - std::round(b.xMin)) / kTwips : 0.0);
     }
     case ClipProperty::Height: {
       const Bounds b = boundsInParent();
-      return Value(b.valid ? (b.yMax - b.yMin) / kTwips : 0.0);
+      return Value(b.valid ? (std::round(b.yMax) - std::round(b.yMin)) / kTwips : 0.0);
     }
     case ClipProperty::Name: return Value(object_.name());
     case ClipProperty::Url: return Value(object_.movie().url);
@@ -188,7 +190,8 @@ void ClipBinding::setProperty(ClipProperty property, const Value& value) {
     case ClipProperty::Alpha:
       if (finite) {
         auto t = object_.colorTransform();
-        t.multiply[3] = static_cast<float>(n / 100.0);
+        // The player keeps the factor in 8.8 fixed point.
+        t.multiply[3] = static_cast<float>(std::trunc(n / 100.0 * 256) / 256);
         object_.setColorTransform(t);
       }
       return;
@@ -200,6 +203,16 @@ void ClipBinding::setProperty(ClipProperty property, const Value& value) {
       const bool horizontal = property == ClipProperty::Width;
       const double current = number(getProperty(property));
       if (!finite || n < 0 || current <= 0) return;
+      if (object_.kind() == DisplayObject::Kind::EditText) {
+        // A text field's box grows or shrinks; its scale stays.
+        auto& field = static_cast<EditText&>(object_);
+        Bounds box = field.box();
+        const double factor = n / current;
+        if (horizontal) box.xMax = box.xMin + (box.xMax - box.xMin) * factor;
+        else box.yMax = box.yMin + (box.yMax - box.yMin) * factor;
+        field.setBox(box);
+        return;
+      }
       const double scale = number(getProperty(horizontal ? ClipProperty::XScale : ClipProperty::YScale));
       const double other = number(getProperty(horizontal ? ClipProperty::YScale : ClipProperty::XScale));
       const double fresh = scale * n / current;
@@ -432,14 +445,150 @@ void ClipBinding::curveTo(double controlX, double controlY, double x, double y) 
     c->drawing().curveTo(controlX * kTwips, controlY * kTwips, x * kTwips, y * kTwips);
 }
 
+std::vector<std::u16string> ClipBinding::staticTextLines() const {
+  std::vector<std::u16string> lines;
+  const MovieClip* c = clip();
+  if (!c) return lines;
+  for (const auto& [depth, child] : c->children()) {
+    if (child->kind() != DisplayObject::Kind::StaticText) continue;
+    for (auto& line : static_cast<const StaticText&>(*child).lines()) lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
 std::u16string ClipBinding::text() const {
   if (object_.kind() != DisplayObject::Kind::EditText) return {};
-  return static_cast<const EditText&>(object_).text();
+  auto& field = static_cast<EditText&>(object_);
+  engine_.showVariable(field);
+  return field.text();
 }
 
 void ClipBinding::setText(std::u16string_view text) {
-  if (object_.kind() == DisplayObject::Kind::EditText)
-    static_cast<EditText&>(object_).setText(std::u16string(text));
+  if (object_.kind() != DisplayObject::Kind::EditText) return;
+  auto& field = static_cast<EditText&>(object_);
+  field.setText(std::u16string(text));
+  engine_.storeInVariable(field, text);
+}
+
+namespace {
+
+render::Rgba rgbOf(const avm1::Value& value) {
+  const auto rgb = static_cast<std::uint32_t>(value.isNumber() ? value.asNumber() : 0);
+  return {static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb), 255};
+}
+
+}  // namespace
+
+// What a script sets is what the field shows.
+void ClipBinding::setTextFieldProperty(std::u16string_view name, const avm1::Value& value) {
+  ClipHost::setTextFieldProperty(name, value);
+  if (object_.kind() != DisplayObject::Kind::EditText) return;
+  auto& field = static_cast<EditText&>(object_);
+  const bool on = value.isBoolean() && value.asBoolean();
+  if (name == u"variable") {
+    field.setVariableName(value.isString() ? value.asString() : std::u16string());
+    engine_.bindVariable(field);
+  } else if (name == u"wordWrap") {
+    field.setWordWrap(on);
+  } else if (name == u"multiline") {
+    field.setMultiline(on);
+  } else if (name == u"password") {
+    field.setPassword(on);
+  } else if (name == u"border") {
+    field.setBorder(on);
+  } else if (name == u"background") {
+    field.setBackground(on);
+  } else if (name == u"html") {
+    field.setHtml(on);
+  } else if (name == u"selectable") {
+    field.setSelectable(on);
+  } else if (name == u"borderColor") {
+    field.setBorderColor(rgbOf(value));
+  } else if (name == u"backgroundColor") {
+    field.setBackgroundColor(rgbOf(value));
+  } else if (name == u"textColor") {
+    field.setTextColor(rgbOf(value));
+  } else if (name == u"type") {
+    field.setInput(value.isString() && value.asString() == u"input");
+  }
+}
+
+const swf::DefineEditText* ClipBinding::editTextRecord() const {
+  if (object_.kind() != DisplayObject::Kind::EditText) return nullptr;
+  return static_cast<const EditText&>(object_).record();
+}
+
+// A field from the movie reports the settings it was defined with until a
+// script changes them.
+std::optional<avm1::Value> ClipBinding::textFieldProperty(std::u16string_view name) const {
+  if (auto assigned = ClipHost::textFieldProperty(name)) return assigned;
+  const swf::DefineEditText* record = editTextRecord();
+  if (!record) return std::nullopt;
+  if (name == u"html") return avm1::Value(record->html);
+  if (name == u"multiline") return avm1::Value(record->multiline);
+  // One flag of the definition draws both the border and the background.
+  if (name == u"background") return avm1::Value(record->border);
+  if (name == u"autoSize") return avm1::Value(record->autoSize ? u"left" : u"none");
+  if (name == u"textColor" && record->textColor)
+    return avm1::Value(static_cast<double>((record->textColor->r << 16) | (record->textColor->g << 8) |
+                                           record->textColor->b));
+  if (name == u"wordWrap") return avm1::Value(record->wordWrap);
+  if (name == u"password") return avm1::Value(record->password);
+  if (name == u"border") return avm1::Value(record->border);
+  if (name == u"selectable") return avm1::Value(!record->noSelect);
+  if (name == u"embedFonts") return avm1::Value(record->useOutlines);
+  if (name == u"type") return avm1::Value(record->readOnly ? u"dynamic" : u"input");
+  if (name == u"maxChars" && record->maxLength && *record->maxLength > 0)
+    return avm1::Value(static_cast<int>(*record->maxLength));
+  if (name == u"variable" && !record->variableName.empty())
+    return avm1::Value(record->variableName);
+  return std::nullopt;
+}
+
+avm1::TextFormatValues ClipBinding::initialTextFormat() const {
+  avm1::TextFormatValues format = avm1::defaultTextFormat();
+  const swf::DefineEditText* record = editTextRecord();
+  if (!record) return format;
+  if (record->fontId) {
+    format.size = static_cast<std::int32_t>(record->fontHeight / 20);
+    if (const auto* font = object_.movie().dictionary.findAs<FontCharacter>(*record->fontId)) {
+      if (!font->name.empty()) format.font = font->name;
+      // In an HTML field the markup says what is bold or italic.
+      if (!record->html) {
+        format.bold = font->bold;
+        format.italic = font->italic;
+      }
+    }
+  }
+  if (record->textColor)
+    format.color = (static_cast<std::uint32_t>(record->textColor->r) << 16) |
+                   (static_cast<std::uint32_t>(record->textColor->g) << 8) | record->textColor->b;
+  if (const auto& layout = record->layout) {
+    switch (layout->align) {
+      case swf::TextAlign::Right: format.align = u"right"; break;
+      case swf::TextAlign::Center: format.align = u"center"; break;
+      case swf::TextAlign::Justify: format.align = u"justify"; break;
+      default: format.align = u"left";
+    }
+    format.leftMargin = layout->leftMargin / 20;
+    format.rightMargin = layout->rightMargin / 20;
+    format.indent = layout->indent / 20;
+    format.leading = layout->leading / 20;
+  }
+  return format;
+}
+
+std::optional<std::u16string> ClipBinding::initialHtml() const {
+  const swf::DefineEditText* record = editTextRecord();
+  if (!record || !record->html || !record->initialText) return std::nullopt;
+  return record->initialText;
+}
+
+avm1::TextMetrics ClipBinding::textMetrics() const {
+  if (object_.kind() != DisplayObject::Kind::EditText) return {};
+  const auto& field = static_cast<const EditText&>(object_);
+  return {field.textWidth() / kTwips, field.textHeight() / kTwips, field.lineCount(),
+          field.visibleLineCount()};
 }
 
 }  // namespace orv::display

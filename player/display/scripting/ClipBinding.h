@@ -67,11 +67,18 @@ class ClipBinding : public avm1::ClipHost {
   void lineTo(double x, double y) override;
   void curveTo(double controlX, double controlY, double x, double y) override;
 
+  std::vector<std::u16string> staticTextLines() const override;
   std::u16string text() const override;
   void setText(std::u16string_view text) override;
+  std::optional<avm1::Value> textFieldProperty(std::u16string_view name) const override;
+  void setTextFieldProperty(std::u16string_view name, const avm1::Value& value) override;
+  avm1::TextFormatValues initialTextFormat() const override;
+  std::optional<std::u16string> initialHtml() const override;
+  avm1::TextMetrics textMetrics() const override;
 
  private:
   MovieClip* clip() const;
+  const swf::DefineEditText* editTextRecord() const;
   Bounds boundsInParent() const;
   void setScaleAndRotation(double xScale, double yScale, double rotationDegrees);
 
