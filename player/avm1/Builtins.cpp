@@ -73,6 +73,7 @@ void Vm::installGlobals() {
   installGeomMatrix(*this);
   installGeomRectangle(*this);
   installGeomColorTransform(*this);
+  installSoundClass(*this);
   installPlaceholderClasses(*this);
   installStageDisplayState(*this);
   installAsBroadcaster(*this);

@@ -50,6 +50,16 @@ std::optional<ClipProperty> clipPropertyByName(std::u16string_view name);
 
 enum class ClipType : std::uint8_t { MovieClip, Button, TextField };
 
+// The mix Sound objects set on a clip (or on the whole movie): the volume
+// and the four channel gains, in percent, as the whole numbers scripts read.
+struct SoundTransform {
+  std::int32_t volume = 100;
+  std::int32_t leftToLeft = 100;
+  std::int32_t leftToRight = 0;
+  std::int32_t rightToLeft = 0;
+  std::int32_t rightToRight = 100;
+};
+
 struct ClipBounds {
   double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
 };
@@ -125,6 +135,13 @@ class ClipHost {
   virtual void lineTo(double, double) {}
   virtual void curveTo(double, double, double, double) {}
 
+  // Sound: the clip's mix, and the length in milliseconds of the sound its
+  // movie exports under a name (none when there is no such sound).
+  SoundTransform& soundTransform() { return soundTransform_; }
+  virtual std::optional<double> exportedSoundDuration(std::u16string_view) const {
+    return std::nullopt;
+  }
+
   // Text fields.
   virtual std::u16string text() const { return {}; }
   virtual void setText(std::u16string_view) {}
@@ -142,6 +159,7 @@ class ClipHost {
 
  private:
   std::map<std::u16string, Value> textFieldProperties_;
+  SoundTransform soundTransform_;
 };
 
 class DisplayHost {

@@ -24,7 +24,7 @@ void installPlaceholderClasses(Vm& vm) {
   Object* global = vm.global();
   for (const char16_t* name :
        {u"Camera", u"Color", u"ContextMenu", u"ContextMenuItem", u"LocalConnection", u"Microphone",
-        u"NetConnection", u"NetStream", u"PrintJob", u"SharedObject", u"Sound", u"TextFormat",
+        u"NetConnection", u"NetStream", u"PrintJob", u"SharedObject", u"TextFormat",
         u"TextSnapshot", u"Video", u"XMLSocket"})
     placeholderClass(vm, global, name);
   if (!vm.get(global, u"Accessibility").isObject())

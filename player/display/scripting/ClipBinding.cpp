@@ -381,6 +381,13 @@ void ClipBinding::curveTo(double controlX, double controlY, double x, double y) 
     c->drawing().curveTo(controlX * kTwips, controlY * kTwips, x * kTwips, y * kTwips);
 }
 
+std::optional<double> ClipBinding::exportedSoundDuration(std::u16string_view name) const {
+  const Dictionary& dictionary = object_.movie().dictionary;
+  const auto* sound = dictionary.findAs<SoundCharacter>(dictionary.exported(name));
+  if (!sound) return std::nullopt;
+  return sound->durationMs;
+}
+
 std::u16string ClipBinding::text() const {
   if (object_.kind() != DisplayObject::Kind::EditText) return {};
   return static_cast<const EditText&>(object_).text();
