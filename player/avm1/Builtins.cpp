@@ -74,6 +74,7 @@ void Vm::installGlobals() {
   installGeomRectangle(*this);
   installGeomColorTransform(*this);
   installSoundClass(*this);
+  installBitmapData(*this);
   installPlaceholderClasses(*this);
   installStageDisplayState(*this);
   installAsBroadcaster(*this);

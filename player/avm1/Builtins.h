@@ -61,6 +61,7 @@ void installGeomMatrix(Vm& vm);
 void installGeomRectangle(Vm& vm);
 void installGeomColorTransform(Vm& vm);
 void installSoundClass(Vm& vm);
+void installBitmapData(Vm& vm);
 void installPlaceholderClasses(Vm& vm);
 void installStageDisplayState(Vm& vm);
 // Runs last: it makes the built-in broadcasters among the classes above.

@@ -36,7 +36,6 @@ void installPlaceholderClasses(Vm& vm) {
   if (Object* textField = vm.get(global, u"TextField").asObject())
     // Style sheets arrived with SWF 7; older movies do not see the class.
     placeholderClass(vm, textField, u"StyleSheet", propflags::DontEnum | propflags::Version7);
-  placeholderClass(vm, packageObject(vm, u"display"), u"BitmapData");
   for (const char16_t* name :
        {u"BitmapFilter", u"BevelFilter", u"BlurFilter", u"ColorMatrixFilter", u"ConvolutionFilter",
         u"DisplacementMapFilter", u"DropShadowFilter", u"GlowFilter", u"GradientBevelFilter",
