@@ -61,6 +61,56 @@ bool hasRectangleFields(Vm& vm, const Value& v) {
   return true;
 }
 
+bool isInstanceOf(Vm& vm, const Value& v, std::u16string_view package, std::u16string_view name) {
+  Value cls = vm.get(packageObject(vm, package), name);
+  return vm.instanceOf(v, cls.asObject());
+}
+
+// A destination point: a Point's coordinates, the origin for anything else.
+void destinationPoint(Vm& vm, const Value& v, int& x, int& y) {
+  x = y = 0;
+  if (isInstanceOf(vm, v, u"geom", u"Point")) readPixelPoint(vm, v, x, y);
+}
+
+// The per-pixel difference of two bitmaps of one size: colour differences
+// as opaque pixels, alpha differences over white, 0 where they agree.
+void compareInto(const BitmapPixels& a, const BitmapPixels& b, BitmapPixels& out) {
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const std::uint32_t ca = a.get(x, y), cb = b.get(x, y);
+      if (ca == cb) continue;
+      const std::uint32_t rgbA = ca & 0xFFFFFF, rgbB = cb & 0xFFFFFF;
+      if (rgbA != rgbB) {
+        std::uint32_t diff = 0xFF000000u;
+        for (int shift = 0; shift < 24; shift += 8)
+          diff |= ((((rgbA >> shift) & 0xFF) - ((rgbB >> shift) & 0xFF)) & 0xFF) << shift;
+        out.set(x, y, diff);
+      } else {
+        out.set(x, y, ((((ca >> 24) - (cb >> 24)) & 0xFF) << 24) | 0xFFFFFF);
+      }
+    }
+}
+
+// Blends source over destination per channel: (src * m + dst * (256 - m)) / 256.
+void merge(BitmapPixels& dst, const BitmapPixels& src, PixelRect from, int toX, int toY,
+           const std::uint32_t (&multipliers)[4]) {
+  from = src.clip(from);
+  for (int y = 0; y < from.height; ++y)
+    for (int x = 0; x < from.width; ++x) {
+      const int dx = toX + x, dy = toY + y;
+      if (!dst.contains(dx, dy)) continue;
+      const std::uint32_t s = src.get(from.x + x, from.y + y), d = dst.get(dx, dy);
+      std::uint32_t out = 0;
+      const int shifts[4] = {16, 8, 0, 24};
+      for (int i = 0; i < 4; ++i) {
+        const std::uint32_t m = multipliers[i];
+        const std::uint32_t sc = (s >> shifts[i]) & 0xFF, dc = (d >> shifts[i]) & 0xFF;
+        out |= (((sc * m + dc * (256 - m)) / 256) & 0xFF) << shifts[i];
+      }
+      dst.set(dx, dy, out);
+    }
+}
+
 }  // namespace
 
 void installBitmapOperations(Vm& vm, Object* proto) {
@@ -103,6 +153,39 @@ void installBitmapOperations(Vm& vm, Object* proto) {
         };
         p->set(x, y, channel(24, 3) | channel(16, 0) | channel(8, 1) | channel(0, 2));
       }
+    return Value(kBitmapError);
+  });
+  defineMethod(vm, proto, u"compare", [](Vm& vm, Object* self, std::vector<Value>& args) {
+    BitmapPixels* p = target(self, args, 1);
+    if (!p) return Value(kBitmapError);
+    BitmapPixels* other = bitmapPixelsOf(args[0]);
+    if (!other) return Value(-2);
+    if (other->width() != p->width()) return Value(-3);
+    if (other->height() != p->height()) return Value(-4);
+    BitmapPixels diff(p->width(), p->height(), true, 0);
+    compareInto(*p, *other, diff);
+    if (std::all_of(diff.data().begin(), diff.data().end(), [](std::uint32_t c) { return c == 0; }))
+      return Value(0);
+    Value result = vm.construct(vm.get(packageObject(vm, u"display"), u"BitmapData"),
+                                {Value(p->width()), Value(p->height()), Value(true), Value(0)});
+    if (BitmapPixels* out = bitmapPixelsOf(result)) *out = diff;
+    return result;
+  });
+  defineMethod(vm, proto, u"merge", [](Vm& vm, Object* self, std::vector<Value>& args) {
+    BitmapPixels* p = target(self, args, 7);
+    if (!p) return Value(kBitmapError);
+    if (!isInstanceOf(vm, args[0], u"display", u"BitmapData")) return Value(-2);
+    BitmapPixels* src = bitmapPixelsOf(args[0]);
+    if (!src) return Value(-3);
+    if (!hasRectangleFields(vm, args[1])) return Value(-4);
+    PixelRect from;
+    readPixelRect(vm, args[1], from);
+    int toX, toY;
+    destinationPoint(vm, args[2], toX, toY);
+    std::uint32_t multipliers[4];
+    for (int i = 0; i < 4; ++i)
+      multipliers[i] = static_cast<std::uint32_t>(std::clamp(vm.toInt32(args[3 + i]), 0, 256));
+    merge(*p, *src, from, toX, toY, multipliers);
     return Value(kBitmapError);
   });
 }

@@ -17,7 +17,7 @@ std::uint32_t unpremultiply(std::uint32_t premultiplied) {
   const std::uint32_t a = premultiplied >> 24;
   if (a == 255 || a == 0) return premultiplied;
   // Halves round down: a channel stored from 221 at alpha 170 reads as 220.
-  auto channel = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2 - 1) / a); };
+  auto channel = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + (a - 1) / 2) / a); };
   return (a << 24) | (channel((premultiplied >> 16) & 0xFF) << 16) |
          (channel((premultiplied >> 8) & 0xFF) << 8) | channel(premultiplied & 0xFF);
 }
