@@ -172,8 +172,10 @@ void installBitmapOperations(Vm& vm, Object* proto) {
     return result;
   });
   defineMethod(vm, proto, u"merge", [](Vm& vm, Object* self, std::vector<Value>& args) {
-    BitmapPixels* p = target(self, args, 7);
+    // The alpha multiplier may be left out; it then takes all of the source.
+    BitmapPixels* p = target(self, args, 6);
     if (!p) return Value(kBitmapError);
+    if (args.size() < 7) args.push_back(Value(256));
     if (!isInstanceOf(vm, args[0], u"display", u"BitmapData")) return Value(-2);
     BitmapPixels* src = bitmapPixelsOf(args[0]);
     if (!src) return Value(-3);

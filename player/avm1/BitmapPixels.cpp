@@ -41,10 +41,12 @@ void BitmapPixels::set(int x, int y, std::uint32_t argb) {
 }
 
 PixelRect BitmapPixels::clip(PixelRect r) const {
-  const int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
-  const int x1 = std::min(r.x + std::max(r.width, 0), width_);
-  const int y1 = std::min(r.y + std::max(r.height, 0), height_);
-  return {x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+  // Wide arithmetic: scripts may pass edges near the int range.
+  const long long x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
+  const long long x1 = std::min<long long>(static_cast<long long>(r.x) + std::max(r.width, 0), width_);
+  const long long y1 = std::min<long long>(static_cast<long long>(r.y) + std::max(r.height, 0), height_);
+  return {static_cast<int>(std::min<long long>(x0, width_)), static_cast<int>(std::min<long long>(y0, height_)),
+          static_cast<int>(std::max(x1 - x0, 0LL)), static_cast<int>(std::max(y1 - y0, 0LL))};
 }
 
 void BitmapPixels::fill(PixelRect r, std::uint32_t argb) {
