@@ -111,6 +111,64 @@ void merge(BitmapPixels& dst, const BitmapPixels& src, PixelRect from, int toX, 
     }
 }
 
+bool hasPointFields(Vm& vm, const Value& v) {
+  Object* o = v.asObject();
+  return o && vm.hasProperty(o, u"x") && vm.hasProperty(o, u"y");
+}
+
+bool opaqueEnough(const BitmapPixels& p, int x, int y, std::int32_t threshold) {
+  return p.contains(x, y) && static_cast<std::int32_t>(p.get(x, y) >> 24) >= threshold;
+}
+
+std::int32_t alphaThreshold(Vm& vm, const Value& v) { return vm.toInt32(v); }
+
+// hitTest: the bitmap sits at firstPoint; the second object is a point, a
+// rectangle or another bitmap placed at its own point. Answers true, false,
+// or the player's error codes (-2 first point, -3 second object, -4 second
+// point).
+Value hitTest(Vm& vm, BitmapPixels& self, std::vector<Value>& args) {
+  if (!hasPointFields(vm, args[0])) return Value(-2);
+  int left, top;
+  readPixelPoint(vm, args[0], left, top);
+  const std::int32_t threshold = alphaThreshold(vm, args[1]);
+  const Value& second = args[2];
+  if (isInstanceOf(vm, second, u"display", u"BitmapData")) {
+    BitmapPixels* other = bitmapPixelsOf(second);
+    if (!other) return Value(-3);
+    int otherLeft = 0, otherTop = 0;
+    if (args.size() > 3) {
+      if (!hasPointFields(vm, args[3])) return Value(-4);
+      readPixelPoint(vm, args[3], otherLeft, otherTop);
+    }
+    const std::int32_t otherThreshold = args.size() > 4 ? alphaThreshold(vm, args[4]) : 1;
+    for (int y = 0; y < self.height(); ++y)
+      for (int x = 0; x < self.width(); ++x) {
+        const long long ox = static_cast<long long>(left) + x - otherLeft;
+        const long long oy = static_cast<long long>(top) + y - otherTop;
+        if (ox < 0 || oy < 0 || ox >= other->width() || oy >= other->height()) continue;
+        if (opaqueEnough(self, x, y, threshold) &&
+            opaqueEnough(*other, static_cast<int>(ox), static_cast<int>(oy), otherThreshold))
+          return Value(true);
+      }
+    return Value(false);
+  }
+  if (!hasPointFields(vm, second)) return Value(-3);
+  if (Object* o = second.asObject(); vm.hasProperty(o, u"width") && vm.hasProperty(o, u"height")) {
+    PixelRect r;
+    readPixelRect(vm, second, r);
+    r.x -= left;
+    r.y -= top;
+    r = self.clip(r);
+    for (int y = r.y; y < r.y + r.height; ++y)
+      for (int x = r.x; x < r.x + r.width; ++x)
+        if (opaqueEnough(self, x, y, threshold)) return Value(true);
+    return Value(false);
+  }
+  int px, py;
+  readPixelPoint(vm, second, px, py);
+  return Value(opaqueEnough(self, px - left, py - top, threshold));
+}
+
 }  // namespace
 
 void installBitmapOperations(Vm& vm, Object* proto) {
@@ -189,6 +247,11 @@ void installBitmapOperations(Vm& vm, Object* proto) {
       multipliers[i] = static_cast<std::uint32_t>(std::clamp(vm.toInt32(args[3 + i]), 0, 256));
     merge(*p, *src, from, toX, toY, multipliers);
     return Value(kBitmapError);
+  });
+  defineMethod(vm, proto, u"hitTest", [](Vm& vm, Object* self, std::vector<Value>& args) {
+    BitmapPixels* p = target(self, args, 3);
+    if (!p) return Value(kBitmapError);
+    return hitTest(vm, *p, args);
   });
 }
 
