@@ -169,6 +169,53 @@ Value hitTest(Vm& vm, BitmapPixels& self, std::vector<Value>& args) {
   return Value(opaqueEnough(self, px - left, py - top, threshold));
 }
 
+// The player's noise generator: the "minimal standard" multiplicative
+// congruential generator, seeded so that 0 and negative seeds still work.
+class NoiseGenerator {
+ public:
+  explicit NoiseGenerator(std::int32_t seed) {
+    long long s = seed > 0 ? seed : 1 - static_cast<long long>(seed);
+    state_ = static_cast<std::uint32_t>(s % kModulus);
+    if (state_ == 0) state_ = 1;
+  }
+  std::uint32_t next() {
+    state_ = static_cast<std::uint32_t>((static_cast<std::uint64_t>(state_) * 16807) % kModulus);
+    return state_;
+  }
+  // A value in low..high; low alone when the range is empty.
+  std::uint32_t between(std::int32_t low, std::int32_t high) {
+    const std::uint32_t r = next();
+    if (high < low) return static_cast<std::uint32_t>(low) & 0xFF;
+    const long long span = static_cast<long long>(high) - low + 1;
+    return static_cast<std::uint32_t>(low + static_cast<long long>(r % span)) & 0xFF;
+  }
+
+ private:
+  static constexpr std::uint32_t kModulus = 2147483647;
+  std::uint32_t state_;
+};
+
+void noise(BitmapPixels& p, std::int32_t seed, std::int32_t low, std::int32_t high, int channels,
+           bool grayScale) {
+  NoiseGenerator random(seed);
+  low = std::clamp(low, 0, 255);
+  high = std::clamp(high, 0, 255);
+  for (int y = 0; y < p.height(); ++y)
+    for (int x = 0; x < p.width(); ++x) {
+      std::uint32_t rgb = 0;
+      if (grayScale) {
+        const std::uint32_t v = random.between(low, high);
+        rgb = (v << 16) | (v << 8) | v;
+      } else {
+        if (channels & 1) rgb |= random.between(low, high) << 16;
+        if (channels & 2) rgb |= random.between(low, high) << 8;
+        if (channels & 4) rgb |= random.between(low, high);
+      }
+      const std::uint32_t alpha = (channels & 8) && p.transparent() ? random.between(low, high) : 255;
+      p.set(x, y, (alpha << 24) | rgb);
+    }
+}
+
 }  // namespace
 
 void installBitmapOperations(Vm& vm, Object* proto) {
@@ -247,6 +294,16 @@ void installBitmapOperations(Vm& vm, Object* proto) {
       multipliers[i] = static_cast<std::uint32_t>(std::clamp(vm.toInt32(args[3 + i]), 0, 256));
     merge(*p, *src, from, toX, toY, multipliers);
     return Value(kBitmapError);
+  });
+  defineMethod(vm, proto, u"noise", [](Vm& vm, Object* self, std::vector<Value>& args) {
+    BitmapPixels* p = target(self, args, 1);
+    if (!p) return Value(kBitmapError);
+    auto intArg = [&](std::size_t i, std::int32_t fallback) {
+      return i < args.size() ? vm.toInt32(args[i]) : fallback;
+    };
+    noise(*p, vm.toInt32(args[0]), intArg(1, 0), intArg(2, 255), intArg(3, 7),
+          args.size() > 4 && vm.toBoolean(args[4]));
+    return Value(0);
   });
   defineMethod(vm, proto, u"hitTest", [](Vm& vm, Object* self, std::vector<Value>& args) {
     BitmapPixels* p = target(self, args, 3);
