@@ -73,10 +73,10 @@ void installPixelAccess(Vm& vm, Object* proto) {
     return Value(0);
   });
   defineMethod(vm, proto, u"fillRect", [](Vm& vm, Object* self, std::vector<Value>& args) {
+    // Answers nothing, even when it cannot fill.
     BitmapPixels* p = target(self, args, 2);
     PixelRect r;
-    if (!p || !readPixelRect(vm, args[0], r)) return Value(kBitmapError);
-    p->fill(r, color(vm, args[1]));
+    if (p && readPixelRect(vm, args[0], r)) p->fill(r, color(vm, args[1]));
     return Value();
   });
 }
@@ -142,6 +142,10 @@ void installBitmapData(Vm& vm) {
   });
 
   installPixelAccess(vm, proto);
+  vm.define(ctor, u"RED_CHANNEL", Value(1));
+  vm.define(ctor, u"GREEN_CHANNEL", Value(2));
+  vm.define(ctor, u"BLUE_CHANNEL", Value(4));
+  vm.define(ctor, u"ALPHA_CHANNEL", Value(8));
   defineMethod(vm, proto, u"clone", [proto](Vm& vm, Object* self, std::vector<Value>&) {
     BitmapPixels* p = bitmapPixelsOf(Value(self));
     if (!p) return Value(kBitmapError);

@@ -216,6 +216,74 @@ void noise(BitmapPixels& p, std::int32_t seed, std::int32_t low, std::int32_t hi
     }
 }
 
+// The bounds of the pixels whose masked colour is (or, with find false, is
+// not) the given colour.
+PixelRect colorBounds(const BitmapPixels& p, std::uint32_t mask, std::uint32_t color, bool find) {
+  int x0 = p.width(), y0 = p.height(), x1 = -1, y1 = -1;
+  for (int y = 0; y < p.height(); ++y)
+    for (int x = 0; x < p.width(); ++x)
+      if (((p.get(x, y) & mask) == color) == find) {
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
+      }
+  // The player takes a far corner at the origin for "nothing found", so a
+  // lone match in the top-left pixel gives an empty rectangle too.
+  if (x1 <= 0 && y1 <= 0) return {};
+  return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+int channelShift(std::int32_t channel) {
+  switch (channel) {
+    case 1: return 16;
+    case 2: return 8;
+    case 4: return 0;
+    case 8: return 24;
+    default: return -1;
+  }
+}
+
+void copyChannel(BitmapPixels& dst, const BitmapPixels& src, PixelRect from, int toX, int toY,
+                 int fromShift, int toShift) {
+  from = src.clip(from);
+  for (int y = 0; y < from.height; ++y)
+    for (int x = 0; x < from.width; ++x) {
+      const int dx = toX + x, dy = toY + y;
+      if (!dst.contains(dx, dy)) continue;
+      const std::uint32_t value = (src.get(from.x + x, from.y + y) >> fromShift) & 0xFF;
+      const std::uint32_t d = dst.get(dx, dy);
+      dst.set(dx, dy, (d & ~(0xFFu << toShift)) | (value << toShift));
+    }
+}
+
+// Copies a rectangle of pixels; with mergeAlpha the source is blended over
+// the destination instead of replacing it.
+void copyPixels(BitmapPixels& dst, const BitmapPixels& src, PixelRect from, int toX, int toY,
+                bool mergeAlpha) {
+  from = src.clip(from);
+  const BitmapPixels copy = src;  // the source may be the destination
+  for (int y = 0; y < from.height; ++y)
+    for (int x = 0; x < from.width; ++x) {
+      const int dx = toX + x, dy = toY + y;
+      if (!dst.contains(dx, dy)) continue;
+      std::uint32_t s = copy.raw(from.x + x, from.y + y);
+      if (mergeAlpha && copy.transparent()) {
+        const std::uint32_t d = dst.raw(dx, dy), inverse = 255 - (s >> 24);
+        std::uint32_t out = 0;
+        for (int shift = 0; shift < 32; shift += 8)
+          out |= std::min<std::uint32_t>(255, ((s >> shift) & 0xFF) + (((d >> shift) & 0xFF) * inverse + 127) / 255) << shift;
+        s = out;
+      }
+      dst.setRaw(dx, dy, dst.transparent() ? s : (unpremultiply(s) | 0xFF000000u));
+    }
+}
+
+Value makeRectangle(Vm& vm, const PixelRect& r) {
+  Value ctor = vm.get(packageObject(vm, u"geom"), u"Rectangle");
+  return vm.construct(ctor, {Value(r.x), Value(r.y), Value(r.width), Value(r.height)});
+}
+
 }  // namespace
 
 void installBitmapOperations(Vm& vm, Object* proto) {
@@ -305,6 +373,46 @@ void installBitmapOperations(Vm& vm, Object* proto) {
           args.size() > 4 && vm.toBoolean(args[4]));
     return Value(0);
   });
+  defineMethod(vm, proto, u"getColorBoundsRect", [](Vm& vm, Object* self, std::vector<Value>& args) {
+    BitmapPixels* p = target(self, args, 2);
+    if (!p) return Value(kBitmapError);
+    bool find = args.size() < 3 || vm.toBoolean(args[2]);
+    auto mask = static_cast<std::uint32_t>(vm.toInt32(args[0]));
+    auto color = static_cast<std::uint32_t>(vm.toInt32(args[1]));
+    return makeRectangle(vm, colorBounds(*p, mask, color, find));
+  });
+  defineMethod(vm, proto, u"copyChannel", [](Vm& vm, Object* self, std::vector<Value>& args) {
+    BitmapPixels* p = target(self, args, 5);
+    if (!p) return Value(kBitmapError);
+    BitmapPixels* src = bitmapPixelsOf(args[0]);
+    PixelRect from;
+    int toX, toY;
+    if (!src || !readPixelRect(vm, args[1], from) || !readPixelPoint(vm, args[2], toX, toY))
+      return Value(kBitmapError);
+    const int fromShift = channelShift(vm.toInt32(args[3])), toShift = channelShift(vm.toInt32(args[4]));
+    if (fromShift < 0 || toShift < 0) return Value(kBitmapError);
+    copyChannel(*p, *src, from, toX, toY, fromShift, toShift);
+    return Value();
+  });
+  defineMethod(vm, proto, u"copyPixels", [](Vm& vm, Object* self, std::vector<Value>& args) {
+    BitmapPixels* p = target(self, args, 3);
+    if (!p) return Value(kBitmapError);
+    BitmapPixels* src = bitmapPixelsOf(args[0]);
+    PixelRect from;
+    int toX, toY;
+    if (!src || !readPixelRect(vm, args[1], from) || !readPixelPoint(vm, args[2], toX, toY))
+      return Value(kBitmapError);
+    copyPixels(*p, *src, from, toX, toY, args.size() > 5 && vm.toBoolean(args[5]));
+    return Value();
+  });
+  // Operations this player does not carry out; like the others they refuse
+  // a disposed bitmap.
+  for (const char16_t* name : {u"applyFilter", u"draw", u"generateFilterRect", u"paletteMap",
+                               u"perlinNoise", u"pixelDissolve", u"threshold"}) {
+    defineMethod(vm, proto, name, [](Vm&, Object* self, std::vector<Value>&) {
+      return bitmapPixelsOf(Value(self)) ? Value() : Value(kBitmapError);
+    });
+  }
   defineMethod(vm, proto, u"hitTest", [](Vm& vm, Object* self, std::vector<Value>& args) {
     BitmapPixels* p = target(self, args, 3);
     if (!p) return Value(kBitmapError);
