@@ -38,7 +38,7 @@ void installPlaceholderClasses(Vm& vm) {
     placeholderClass(vm, textField, u"StyleSheet", propflags::DontEnum | propflags::Version7);
   for (const char16_t* name :
        {u"BitmapFilter", u"BevelFilter", u"BlurFilter", u"ColorMatrixFilter", u"ConvolutionFilter",
-        u"DisplacementMapFilter", u"DropShadowFilter", u"GlowFilter", u"GradientBevelFilter",
+        u"DropShadowFilter", u"GlowFilter", u"GradientBevelFilter",
         u"GradientGlowFilter"})
     placeholderClass(vm, packageObject(vm, u"filters"), name);
   placeholderClass(vm, packageObject(vm, u"geom"), u"Transform");
