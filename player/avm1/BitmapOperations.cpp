@@ -284,6 +284,52 @@ Value makeRectangle(Vm& vm, const PixelRect& r) {
   return vm.construct(ctor, {Value(r.x), Value(r.y), Value(r.width), Value(r.height)});
 }
 
+struct Affine {
+  double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+};
+
+Affine readMatrix(Vm& vm, const Value& v) {
+  Affine m;
+  if (!v.isObject()) return m;
+  auto field = [&](const char16_t* name, double fallback) {
+    Value f = vm.getMember(v, name);
+    return f.isUndefined() ? fallback : vm.toNumber(f);
+  };
+  m = {field(u"a", 1), field(u"b", 0), field(u"c", 0), field(u"d", 1), field(u"tx", 0), field(u"ty", 0)};
+  return m;
+}
+
+// Source-over of premultiplied pixels.
+std::uint32_t over(std::uint32_t src, std::uint32_t dst) {
+  const std::uint32_t inverse = 255 - (src >> 24);
+  if (inverse == 0) return src;
+  std::uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8)
+    out |= std::min<std::uint32_t>(255, ((src >> shift) & 0xFF) +
+                                            (((dst >> shift) & 0xFF) * inverse + 127) / 255)
+           << shift;
+  return out;
+}
+
+// Draws one bitmap into another through a matrix, sampling the nearest
+// source pixel, limited to the clip rectangle.
+void drawBitmap(BitmapPixels& dst, const BitmapPixels& src, const Affine& m, PixelRect clip) {
+  const double det = m.a * m.d - m.b * m.c;
+  if (std::abs(det) < 1e-12) return;
+  const double ia = m.d / det, ib = -m.b / det, ic = -m.c / det, id = m.a / det;
+  const BitmapPixels copy = src;  // a bitmap may draw itself
+  clip = dst.clip(clip);
+  for (int y = clip.y; y < clip.y + clip.height; ++y)
+    for (int x = clip.x; x < clip.x + clip.width; ++x) {
+      const double px = x + 0.5 - m.tx, py = y + 0.5 - m.ty;
+      const double sx = std::floor(ia * px + ic * py), sy = std::floor(ib * px + id * py);
+      if (sx < 0 || sy < 0 || sx >= copy.width() || sy >= copy.height()) continue;
+      const std::uint32_t s = copy.raw(static_cast<int>(sx), static_cast<int>(sy));
+      const std::uint32_t out = over(s, dst.raw(x, y));
+      dst.setRaw(x, y, dst.transparent() ? out : (unpremultiply(out) | 0xFF000000u));
+    }
+}
+
 }  // namespace
 
 void installBitmapOperations(Vm& vm, Object* proto) {
@@ -407,7 +453,16 @@ void installBitmapOperations(Vm& vm, Object* proto) {
   });
   // Operations this player does not carry out; like the others they refuse
   // a disposed bitmap.
-  for (const char16_t* name : {u"applyFilter", u"draw", u"generateFilterRect", u"paletteMap",
+  defineMethod(vm, proto, u"draw", [](Vm& vm, Object* self, std::vector<Value>& args) {
+    BitmapPixels* p = target(self, args, 1);
+    if (!p) return Value(kBitmapError);
+    const Affine m = readMatrix(vm, arg(args, 1));
+    PixelRect clip{0, 0, p->width(), p->height()};
+    if (args.size() > 4 && args[4].isObject()) readPixelRect(vm, args[4], clip);
+    if (BitmapPixels* src = bitmapPixelsOf(args[0])) drawBitmap(*p, *src, m, clip);
+    return Value();
+  });
+  for (const char16_t* name : {u"applyFilter", u"generateFilterRect", u"paletteMap",
                                u"perlinNoise", u"pixelDissolve", u"threshold"}) {
     defineMethod(vm, proto, name, [](Vm&, Object* self, std::vector<Value>&) {
       return bitmapPixelsOf(Value(self)) ? Value() : Value(kBitmapError);
