@@ -75,6 +75,7 @@ void Vm::installGlobals() {
   installGeomColorTransform(*this);
   installSoundClass(*this);
   installBitmapData(*this);
+  installColorClass(*this);
   installDisplacementMapFilter(*this);
   installPlaceholderClasses(*this);
   installStageDisplayState(*this);

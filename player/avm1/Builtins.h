@@ -62,6 +62,7 @@ void installGeomRectangle(Vm& vm);
 void installGeomColorTransform(Vm& vm);
 void installSoundClass(Vm& vm);
 void installBitmapData(Vm& vm);
+void installColorClass(Vm& vm);
 void installDisplacementMapFilter(Vm& vm);
 void installPlaceholderClasses(Vm& vm);
 void installStageDisplayState(Vm& vm);

@@ -60,6 +60,13 @@ struct SoundTransform {
   std::int32_t rightToRight = 100;
 };
 
+// A clip's own colour transform as the player keeps it: 8.8 fixed-point
+// multipliers (256 is 1) and whole offsets, for red, green, blue and alpha.
+struct ClipColorTransform {
+  std::int16_t multiply[4] = {256, 256, 256, 256};
+  std::int16_t add[4] = {0, 0, 0, 0};
+};
+
 struct ClipBounds {
   double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
 };
@@ -134,6 +141,10 @@ class ClipHost {
   virtual void moveTo(double, double) {}
   virtual void lineTo(double, double) {}
   virtual void curveTo(double, double, double, double) {}
+
+  // Colour transform; clips that cannot be tinted have none.
+  virtual std::optional<ClipColorTransform> colorTransform() const { return std::nullopt; }
+  virtual void setColorTransform(const ClipColorTransform&) {}
 
   // Sound: the clip's mix, and the length in milliseconds of the sound its
   // movie exports under a name (none when there is no such sound).

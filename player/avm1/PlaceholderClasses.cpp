@@ -23,7 +23,7 @@ Function* placeholderClass(Vm& vm, Object* holder, std::u16string_view name,
 void installPlaceholderClasses(Vm& vm) {
   Object* global = vm.global();
   for (const char16_t* name :
-       {u"Camera", u"Color", u"ContextMenu", u"ContextMenuItem", u"LocalConnection", u"Microphone",
+       {u"Camera", u"ContextMenu", u"ContextMenuItem", u"LocalConnection", u"Microphone",
         u"NetConnection", u"NetStream", u"PrintJob", u"SharedObject", u"TextFormat",
         u"TextSnapshot", u"Video", u"XMLSocket"})
     placeholderClass(vm, global, name);

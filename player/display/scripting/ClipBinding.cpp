@@ -381,6 +381,25 @@ void ClipBinding::curveTo(double controlX, double controlY, double x, double y) 
     c->drawing().curveTo(controlX * kTwips, controlY * kTwips, x * kTwips, y * kTwips);
 }
 
+std::optional<avm1::ClipColorTransform> ClipBinding::colorTransform() const {
+  const render::ColorTransform& t = object_.colorTransform();
+  avm1::ClipColorTransform out;
+  for (int i = 0; i < 4; ++i) {
+    out.multiply[i] = static_cast<int16_t>(std::lround(t.multiply[i] * 256.0f));
+    out.add[i] = static_cast<int16_t>(std::lround(t.add[i]));
+  }
+  return out;
+}
+
+void ClipBinding::setColorTransform(const avm1::ClipColorTransform& transform) {
+  render::ColorTransform t;
+  for (int i = 0; i < 4; ++i) {
+    t.multiply[i] = transform.multiply[i] / 256.0f;
+    t.add[i] = transform.add[i];
+  }
+  object_.setColorTransform(t);
+}
+
 std::optional<double> ClipBinding::exportedSoundDuration(std::u16string_view name) const {
   const Dictionary& dictionary = object_.movie().dictionary;
   const auto* sound = dictionary.findAs<SoundCharacter>(dictionary.exported(name));

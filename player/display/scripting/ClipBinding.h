@@ -64,6 +64,8 @@ class ClipBinding : public avm1::ClipHost {
   void lineTo(double x, double y) override;
   void curveTo(double controlX, double controlY, double x, double y) override;
 
+  std::optional<avm1::ClipColorTransform> colorTransform() const override;
+  void setColorTransform(const avm1::ClipColorTransform& transform) override;
   std::optional<double> exportedSoundDuration(std::u16string_view name) const override;
 
   std::u16string text() const override;
