@@ -1,6 +1,8 @@
 #pragma once
 // flash.display.BitmapData as the rest of the engine reaches it: the pixels
 // behind a script object.
+#include <memory>
+
 #include "player/avm1/BitmapPixels.h"
 #include "player/avm1/Object.h"
 #include "player/avm1/Value.h"
@@ -12,6 +14,7 @@ class Vm;
 // The pixels of a BitmapData object; nullptr for other values and for a
 // bitmap that has been disposed.
 BitmapPixels* bitmapPixelsOf(const Value& v);
+std::shared_ptr<const BitmapPixels> sharedBitmapPixelsOf(const Value& v);
 
 // Methods scripts call with too few arguments or on a disposed bitmap
 // answer this instead of acting.

@@ -14,7 +14,8 @@ namespace avm1 {
 namespace {
 
 struct BitmapDataState : NativeState {
-  std::unique_ptr<BitmapPixels> pixels;  // null once disposed
+  // Shared with the clips that show it; null once disposed.
+  std::shared_ptr<BitmapPixels> pixels;
 };
 
 BitmapDataState* stateOf(const Value& v) {
@@ -76,7 +77,11 @@ void installPixelAccess(Vm& vm, Object* proto) {
     // Answers nothing, even when it cannot fill.
     BitmapPixels* p = target(self, args, 2);
     PixelRect r;
-    if (p && readPixelRect(vm, args[0], r)) p->fill(r, color(vm, args[1]));
+    if (!p || !readPixelRect(vm, args[0], r)) return Value();
+    // A negative size reaches back from the corner given.
+    if (r.width < 0) r = {r.x + r.width, r.y, -r.width, r.height};
+    if (r.height < 0) r = {r.x, r.y + r.height, r.width, -r.height};
+    p->fill(r, color(vm, args[1]));
     return Value();
   });
 }
@@ -86,6 +91,11 @@ void installPixelAccess(Vm& vm, Object* proto) {
 BitmapPixels* bitmapPixelsOf(const Value& v) {
   BitmapDataState* s = stateOf(v);
   return s ? s->pixels.get() : nullptr;
+}
+
+std::shared_ptr<const BitmapPixels> sharedBitmapPixelsOf(const Value& v) {
+  BitmapDataState* s = stateOf(v);
+  return s ? s->pixels : nullptr;
 }
 
 bool readPixelRect(Vm& vm, const Value& v, PixelRect& out) {
@@ -117,7 +127,7 @@ void installBitmapData(Vm& vm) {
     std::uint32_t fill = args.size() < 4 ? 0xFFFFFFFFu : color(vm, args[3]);
     Object* object = self ? self : vm.newObject(proto);
     auto state = std::make_unique<BitmapDataState>();
-    state->pixels = std::make_unique<BitmapPixels>(static_cast<int>(width), static_cast<int>(height),
+    state->pixels = std::make_shared<BitmapPixels>(static_cast<int>(width), static_cast<int>(height),
                                                    transparent, fill);
     object->nativeState = std::move(state);
     return Value(object);
@@ -151,17 +161,32 @@ void installBitmapData(Vm& vm) {
     if (!p) return Value(kBitmapError);
     Object* copy = vm.newObject(proto);
     auto state = std::make_unique<BitmapDataState>();
-    state->pixels = std::make_unique<BitmapPixels>(*p);
+    state->pixels = std::make_shared<BitmapPixels>(*p);
     copy->nativeState = std::move(state);
     return Value(copy);
   });
   defineMethod(vm, proto, u"dispose", [](Vm&, Object* self, std::vector<Value>&) {
     BitmapDataState* s = stateOf(Value(self));
     if (!s || !s->pixels) return Value(kBitmapError);
+    // Clips showing the bitmap share the buffer; emptied, it shows nothing.
+    *s->pixels = BitmapPixels(0, 0, true, 0);
     s->pixels.reset();
     return Value();
   });
   installBitmapOperations(vm, proto);
+
+  // MovieClip.attachBitmap(bitmap, depth, pixelSnapping, smoothing).
+  if (Object* clipProto = vm.prototypeOf(u"MovieClip")) {
+    vm.define(clipProto, u"attachBitmap",
+              Value(vm.newNative(u"attachBitmap", [](Vm& vm, Object* self, std::vector<Value>& args) {
+                ClipHost* clip = vm.clipOf(Value(self));
+                auto pixels = sharedBitmapPixelsOf(arg(args, 0));
+                if (clip && pixels && args.size() >= 2)
+                  clip->attachBitmap(pixels, vm.toInt32(args[1]), args.size() > 3 && vm.toBoolean(args[3]));
+                return Value();
+              })),
+              propflags::DontEnum | propflags::Version8);
+  }
 }
 
 }  // namespace avm1

@@ -5,11 +5,13 @@
 // TextField scripting against these and never sees the display list itself.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "player/avm1/BitmapPixels.h"
 #include "player/avm1/Value.h"
 
 namespace avm1 {
@@ -141,6 +143,10 @@ class ClipHost {
   virtual void moveTo(double, double) {}
   virtual void lineTo(double, double) {}
   virtual void curveTo(double, double, double, double) {}
+
+  // Shows a BitmapData at a depth. The clip shares the pixels, so they stay
+  // while shown even when no script refers to the bitmap any more.
+  virtual void attachBitmap(std::shared_ptr<const BitmapPixels>, int /*depth*/, bool /*smoothing*/) {}
 
   // Colour transform; clips that cannot be tinted have none.
   virtual std::optional<ClipColorTransform> colorTransform() const { return std::nullopt; }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "player/display/BitmapObject.h"
 #include "player/display/ButtonObject.h"
 #include "player/display/EditText.h"
 #include "player/display/MovieClip.h"
@@ -379,6 +380,22 @@ void ClipBinding::lineTo(double x, double y) {
 void ClipBinding::curveTo(double controlX, double controlY, double x, double y) {
   if (MovieClip* c = clip())
     c->drawing().curveTo(controlX * kTwips, controlY * kTwips, x * kTwips, y * kTwips);
+}
+
+void ClipBinding::attachBitmap(std::shared_ptr<const avm1::BitmapPixels> pixels, int depth,
+                               bool smoothing) {
+  MovieClip* c = clip();
+  if (!c) return;
+  // The pixels are converted each time the bitmap draws, so what the script
+  // changes later shows.
+  auto source = [pixels]() -> std::shared_ptr<const render::Bitmap> {
+    auto bitmap = std::make_shared<render::Bitmap>();
+    bitmap->width = pixels->width();
+    bitmap->height = pixels->height();
+    bitmap->pixels = pixels->data();  // both are premultiplied ARGB words
+    return bitmap;
+  };
+  c->addChild(std::make_unique<BitmapObject>(c->context(), c->movieShared(), source, smoothing), depth);
 }
 
 std::optional<avm1::ClipColorTransform> ClipBinding::colorTransform() const {
