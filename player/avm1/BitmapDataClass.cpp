@@ -152,6 +152,17 @@ void installBitmapData(Vm& vm) {
   });
 
   installPixelAccess(vm, proto);
+  // BitmapData.loadBitmap(linkage name): a copy of a library bitmap.
+  defineMethod(vm, ctor, u"loadBitmap", [proto](Vm& vm, Object*, std::vector<Value>& args) -> Value {
+    ClipHost* root = vm.displayHost() ? vm.displayHost()->level(0) : nullptr;
+    auto pixels = root && !args.empty() ? root->exportedBitmap(vm.toString(args[0])) : nullptr;
+    if (!pixels) return Value();
+    Object* object = vm.newObject(proto);
+    auto state = std::make_unique<BitmapDataState>();
+    state->pixels = std::move(pixels);
+    object->nativeState = std::move(state);
+    return Value(object);
+  });
   vm.define(ctor, u"RED_CHANNEL", Value(1));
   vm.define(ctor, u"GREEN_CHANNEL", Value(2));
   vm.define(ctor, u"BLUE_CHANNEL", Value(4));

@@ -148,6 +148,9 @@ class ClipHost {
   // while shown even when no script refers to the bitmap any more.
   virtual void attachBitmap(std::shared_ptr<const BitmapPixels>, int /*depth*/, bool /*smoothing*/) {}
 
+  // The pixels of the bitmap the clip's movie exports under a name.
+  virtual std::shared_ptr<BitmapPixels> exportedBitmap(std::u16string_view) const { return nullptr; }
+
   // Colour transform; clips that cannot be tinted have none.
   virtual std::optional<ClipColorTransform> colorTransform() const { return std::nullopt; }
   virtual void setColorTransform(const ClipColorTransform&) {}

@@ -398,6 +398,15 @@ void ClipBinding::attachBitmap(std::shared_ptr<const avm1::BitmapPixels> pixels,
   c->addChild(std::make_unique<BitmapObject>(c->context(), c->movieShared(), source, smoothing), depth);
 }
 
+std::shared_ptr<avm1::BitmapPixels> ClipBinding::exportedBitmap(std::u16string_view name) const {
+  const Dictionary& dictionary = object_.movie().dictionary;
+  auto bitmap = dictionary.bitmap(dictionary.exported(name));
+  if (!bitmap || bitmap->width <= 0 || bitmap->height <= 0) return nullptr;
+  auto pixels = std::make_shared<avm1::BitmapPixels>(bitmap->width, bitmap->height, true, 0);
+  pixels->data() = bitmap->pixels;  // both are premultiplied ARGB words
+  return pixels;
+}
+
 std::optional<avm1::ClipColorTransform> ClipBinding::colorTransform() const {
   const render::ColorTransform& t = object_.colorTransform();
   avm1::ClipColorTransform out;
