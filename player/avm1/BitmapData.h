@@ -2,6 +2,7 @@
 // flash.display.BitmapData as the rest of the engine reaches it: the pixels
 // behind a script object.
 #include <memory>
+#include <vector>
 
 #include "player/avm1/BitmapPixels.h"
 #include "player/avm1/Object.h"
@@ -15,6 +16,9 @@ class Vm;
 // bitmap that has been disposed.
 BitmapPixels* bitmapPixelsOf(const Value& v);
 std::shared_ptr<const BitmapPixels> sharedBitmapPixelsOf(const Value& v);
+// The pixels a method works on when it was given at least `needed`
+// arguments; nullptr (the method answers kBitmapError) otherwise.
+BitmapPixels* bitmapForCall(Object* self, const std::vector<Value>& args, std::size_t needed);
 
 // Methods scripts call with too few arguments or on a disposed bitmap
 // answer this instead of acting.

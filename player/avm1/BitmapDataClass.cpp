@@ -36,28 +36,21 @@ Value makeRectangle(Vm& vm, double x, double y, double width, double height) {
   return vm.construct(ctor, {Value(x), Value(y), Value(width), Value(height)});
 }
 
-// Gives the pixels for a call with at least `needed` arguments, or nullptr
-// and the error answer in `result`.
-BitmapPixels* target(Object* self, const std::vector<Value>& args, std::size_t needed) {
-  BitmapPixels* pixels = bitmapPixelsOf(Value(self));
-  return pixels && args.size() >= needed ? pixels : nullptr;
-}
-
 std::uint32_t color(Vm& vm, const Value& v) { return static_cast<std::uint32_t>(vm.toInt32(v)); }
 
 void installPixelAccess(Vm& vm, Object* proto) {
   defineMethod(vm, proto, u"getPixel", [](Vm& vm, Object* self, std::vector<Value>& args) {
-    BitmapPixels* p = target(self, args, 2);
+    BitmapPixels* p = bitmapForCall(self, args, 2);
     if (!p) return Value(kBitmapError);
     return Value(static_cast<double>(p->get(vm.toInt32(args[0]), vm.toInt32(args[1])) & 0xFFFFFF));
   });
   defineMethod(vm, proto, u"getPixel32", [](Vm& vm, Object* self, std::vector<Value>& args) {
-    BitmapPixels* p = target(self, args, 2);
+    BitmapPixels* p = bitmapForCall(self, args, 2);
     if (!p) return Value(kBitmapError);
     return Value(static_cast<std::int32_t>(p->get(vm.toInt32(args[0]), vm.toInt32(args[1]))));
   });
   defineMethod(vm, proto, u"setPixel", [](Vm& vm, Object* self, std::vector<Value>& args) {
-    BitmapPixels* p = target(self, args, 3);
+    BitmapPixels* p = bitmapForCall(self, args, 3);
     if (!p) return Value(kBitmapError);
     int x = vm.toInt32(args[0]), y = vm.toInt32(args[1]);
     if (p->contains(x, y)) {
@@ -68,14 +61,14 @@ void installPixelAccess(Vm& vm, Object* proto) {
     return Value(0);
   });
   defineMethod(vm, proto, u"setPixel32", [](Vm& vm, Object* self, std::vector<Value>& args) {
-    BitmapPixels* p = target(self, args, 3);
+    BitmapPixels* p = bitmapForCall(self, args, 3);
     if (!p) return Value(kBitmapError);
     p->set(vm.toInt32(args[0]), vm.toInt32(args[1]), color(vm, args[2]));
     return Value(0);
   });
   defineMethod(vm, proto, u"fillRect", [](Vm& vm, Object* self, std::vector<Value>& args) {
     // Answers nothing, even when it cannot fill.
-    BitmapPixels* p = target(self, args, 2);
+    BitmapPixels* p = bitmapForCall(self, args, 2);
     PixelRect r;
     if (!p || !readPixelRect(vm, args[0], r)) return Value();
     // A negative size reaches back from the corner given.
@@ -91,6 +84,11 @@ void installPixelAccess(Vm& vm, Object* proto) {
 BitmapPixels* bitmapPixelsOf(const Value& v) {
   BitmapDataState* s = stateOf(v);
   return s ? s->pixels.get() : nullptr;
+}
+
+BitmapPixels* bitmapForCall(Object* self, const std::vector<Value>& args, std::size_t needed) {
+  BitmapPixels* pixels = bitmapPixelsOf(Value(self));
+  return pixels && args.size() >= needed ? pixels : nullptr;
 }
 
 std::shared_ptr<const BitmapPixels> sharedBitmapPixelsOf(const Value& v) {

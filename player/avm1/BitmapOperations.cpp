@@ -12,11 +12,6 @@ namespace avm1 {
 
 namespace {
 
-BitmapPixels* target(Object* self, const std::vector<Value>& args, std::size_t needed) {
-  BitmapPixels* pixels = bitmapPixelsOf(Value(self));
-  return pixels && args.size() >= needed ? pixels : nullptr;
-}
-
 // Fills the 4-connected area of the start pixel's colour. Answers whether
 // anything was filled.
 bool floodFill(BitmapPixels& p, int x, int y, std::uint32_t argb) {
@@ -279,6 +274,19 @@ void copyPixels(BitmapPixels& dst, const BitmapPixels& src, PixelRect from, int 
     }
 }
 
+// The first three arguments of the copying methods: source bitmap, source
+// rectangle and destination point.
+struct CopySource {
+  BitmapPixels* pixels = nullptr;
+  PixelRect from;
+  int toX = 0, toY = 0;
+};
+
+bool readCopySource(Vm& vm, const std::vector<Value>& args, CopySource& out) {
+  out.pixels = bitmapPixelsOf(args[0]);
+  return out.pixels && readPixelRect(vm, args[1], out.from) && readPixelPoint(vm, args[2], out.toX, out.toY);
+}
+
 Value makeRectangle(Vm& vm, const PixelRect& r) {
   Value ctor = vm.get(packageObject(vm, u"geom"), u"Rectangle");
   return vm.construct(ctor, {Value(r.x), Value(r.y), Value(r.width), Value(r.height)});
@@ -334,20 +342,20 @@ void drawBitmap(BitmapPixels& dst, const BitmapPixels& src, const Affine& m, Pix
 
 void installBitmapOperations(Vm& vm, Object* proto) {
   defineMethod(vm, proto, u"floodFill", [](Vm& vm, Object* self, std::vector<Value>& args) {
-    BitmapPixels* p = target(self, args, 3);
+    BitmapPixels* p = bitmapForCall(self, args, 3);
     if (!p) return Value(kBitmapError);
     bool filled = floodFill(*p, vm.toInt32(args[0]), vm.toInt32(args[1]),
                             static_cast<std::uint32_t>(vm.toInt32(args[2])));
     return Value(filled ? 1 : 0);
   });
   defineMethod(vm, proto, u"scroll", [](Vm& vm, Object* self, std::vector<Value>& args) {
-    BitmapPixels* p = target(self, args, 2);
+    BitmapPixels* p = bitmapForCall(self, args, 2);
     if (!p) return Value(kBitmapError);
     scroll(*p, vm.toInt32(args[0]), vm.toInt32(args[1]));
     return Value(0);
   });
   defineMethod(vm, proto, u"colorTransform", [](Vm& vm, Object* self, std::vector<Value>& args) {
-    BitmapPixels* p = target(self, args, 2);
+    BitmapPixels* p = bitmapForCall(self, args, 2);
     if (!p) return Value(kBitmapError);
     // Answers -2 for a rectangle that is not one and -3 for a transform that
     // is not a ColorTransform, as the player does.
@@ -375,7 +383,7 @@ void installBitmapOperations(Vm& vm, Object* proto) {
     return Value(kBitmapError);
   });
   defineMethod(vm, proto, u"compare", [](Vm& vm, Object* self, std::vector<Value>& args) {
-    BitmapPixels* p = target(self, args, 1);
+    BitmapPixels* p = bitmapForCall(self, args, 1);
     if (!p) return Value(kBitmapError);
     BitmapPixels* other = bitmapPixelsOf(args[0]);
     if (!other) return Value(-2);
@@ -392,7 +400,7 @@ void installBitmapOperations(Vm& vm, Object* proto) {
   });
   defineMethod(vm, proto, u"merge", [](Vm& vm, Object* self, std::vector<Value>& args) {
     // The alpha multiplier may be left out; it then takes all of the source.
-    BitmapPixels* p = target(self, args, 6);
+    BitmapPixels* p = bitmapForCall(self, args, 6);
     if (!p) return Value(kBitmapError);
     if (args.size() < 7) args.push_back(Value(256));
     if (!isInstanceOf(vm, args[0], u"display", u"BitmapData")) return Value(-2);
@@ -410,7 +418,7 @@ void installBitmapOperations(Vm& vm, Object* proto) {
     return Value(kBitmapError);
   });
   defineMethod(vm, proto, u"noise", [](Vm& vm, Object* self, std::vector<Value>& args) {
-    BitmapPixels* p = target(self, args, 1);
+    BitmapPixels* p = bitmapForCall(self, args, 1);
     if (!p) return Value(kBitmapError);
     auto intArg = [&](std::size_t i, std::int32_t fallback) {
       return i < args.size() ? vm.toInt32(args[i]) : fallback;
@@ -420,7 +428,7 @@ void installBitmapOperations(Vm& vm, Object* proto) {
     return Value(0);
   });
   defineMethod(vm, proto, u"getColorBoundsRect", [](Vm& vm, Object* self, std::vector<Value>& args) {
-    BitmapPixels* p = target(self, args, 2);
+    BitmapPixels* p = bitmapForCall(self, args, 2);
     if (!p) return Value(kBitmapError);
     bool find = args.size() < 3 || vm.toBoolean(args[2]);
     auto mask = static_cast<std::uint32_t>(vm.toInt32(args[0]));
@@ -428,33 +436,25 @@ void installBitmapOperations(Vm& vm, Object* proto) {
     return makeRectangle(vm, colorBounds(*p, mask, color, find));
   });
   defineMethod(vm, proto, u"copyChannel", [](Vm& vm, Object* self, std::vector<Value>& args) {
-    BitmapPixels* p = target(self, args, 5);
-    if (!p) return Value(kBitmapError);
-    BitmapPixels* src = bitmapPixelsOf(args[0]);
-    PixelRect from;
-    int toX, toY;
-    if (!src || !readPixelRect(vm, args[1], from) || !readPixelPoint(vm, args[2], toX, toY))
-      return Value(kBitmapError);
+    BitmapPixels* p = bitmapForCall(self, args, 5);
+    CopySource copy;
+    if (!p || !readCopySource(vm, args, copy)) return Value(kBitmapError);
     const int fromShift = channelShift(vm.toInt32(args[3])), toShift = channelShift(vm.toInt32(args[4]));
     if (fromShift < 0 || toShift < 0) return Value(kBitmapError);
-    copyChannel(*p, *src, from, toX, toY, fromShift, toShift);
+    copyChannel(*p, *copy.pixels, copy.from, copy.toX, copy.toY, fromShift, toShift);
     return Value();
   });
   defineMethod(vm, proto, u"copyPixels", [](Vm& vm, Object* self, std::vector<Value>& args) {
-    BitmapPixels* p = target(self, args, 3);
-    if (!p) return Value(kBitmapError);
-    BitmapPixels* src = bitmapPixelsOf(args[0]);
-    PixelRect from;
-    int toX, toY;
-    if (!src || !readPixelRect(vm, args[1], from) || !readPixelPoint(vm, args[2], toX, toY))
-      return Value(kBitmapError);
-    copyPixels(*p, *src, from, toX, toY, args.size() > 5 && vm.toBoolean(args[5]));
+    BitmapPixels* p = bitmapForCall(self, args, 3);
+    CopySource copy;
+    if (!p || !readCopySource(vm, args, copy)) return Value(kBitmapError);
+    copyPixels(*p, *copy.pixels, copy.from, copy.toX, copy.toY, args.size() > 5 && vm.toBoolean(args[5]));
     return Value();
   });
   // Operations this player does not carry out; like the others they refuse
   // a disposed bitmap.
   defineMethod(vm, proto, u"draw", [](Vm& vm, Object* self, std::vector<Value>& args) {
-    BitmapPixels* p = target(self, args, 1);
+    BitmapPixels* p = bitmapForCall(self, args, 1);
     if (!p) return Value(kBitmapError);
     const Affine m = readMatrix(vm, arg(args, 1));
     PixelRect clip{0, 0, p->width(), p->height()};
@@ -469,7 +469,7 @@ void installBitmapOperations(Vm& vm, Object* proto) {
     });
   }
   defineMethod(vm, proto, u"hitTest", [](Vm& vm, Object* self, std::vector<Value>& args) {
-    BitmapPixels* p = target(self, args, 3);
+    BitmapPixels* p = bitmapForCall(self, args, 3);
     if (!p) return Value(kBitmapError);
     return hitTest(vm, *p, args);
   });

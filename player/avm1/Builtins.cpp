@@ -1,8 +1,15 @@
 #include "player/avm1/Builtins.h"
 
+#include "player/avm1/Activation.h"
 #include "player/avm1/Vm.h"
 
 namespace avm1 {
+
+ClipHost* callingClip(Vm& vm) {
+  if (Activation* act = vm.activation())
+    if (ClipHost* clip = vm.clipOf(Value(act->target))) return clip;
+  return vm.displayHost() ? vm.displayHost()->level(0) : nullptr;
+}
 
 Function* defineMethod(Vm& vm, Object* target, std::u16string_view name, NativeFn fn) {
   Function* f = vm.newNative(name, std::move(fn));

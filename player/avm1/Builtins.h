@@ -16,6 +16,10 @@ inline Value arg(const std::vector<Value>& args, std::size_t i) {
   return i < args.size() ? args[i] : Value();
 }
 
+// The clip the running code addresses (its target), or _level0 outside
+// any code; relative target paths start from it.
+ClipHost* callingClip(Vm& vm);
+
 // A hidden native method on an object.
 Function* defineMethod(Vm& vm, Object* target, std::u16string_view name, NativeFn fn);
 

@@ -4,19 +4,12 @@
 // answers undefined.
 #include <cmath>
 
-#include "player/avm1/Activation.h"
 #include "player/avm1/Builtins.h"
 #include "player/avm1/Vm.h"
 
 namespace avm1 {
 
 namespace {
-
-ClipHost* callingClip(Vm& vm) {
-  if (Activation* act = vm.activation())
-    if (ClipHost* clip = vm.clipOf(Value(act->target))) return clip;
-  return vm.displayHost() ? vm.displayHost()->level(0) : nullptr;
-}
 
 ClipHost* targetClip(Vm& vm, Object* self) {
   if (!self) return nullptr;

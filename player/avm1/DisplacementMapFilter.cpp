@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "player/avm1/Builtins.h"
+#include "player/avm1/NumberFormat.h"
 #include "player/avm1/Vm.h"
 
 namespace avm1 {
@@ -23,9 +24,7 @@ DisplacementMapState* stateOf(Object* self) {
 // valueOf throws becomes the lowest int, and the throw is kept for later.
 std::int32_t coordinate(Vm& vm, const Value& v, std::optional<ScriptThrow>& thrown) {
   try {
-    double n = vm.toNumber(v);
-    if (std::isnan(n) || n >= 2147483648.0 || n <= -2147483649.0) return -2147483647 - 1;
-    return static_cast<std::int32_t>(n);
+    return truncatedInt(vm.toNumber(v));
   } catch (const ScriptThrow& t) {
     if (!thrown) thrown = t;
     return -2147483647 - 1;

@@ -12,7 +12,6 @@
 #include <memory>
 #include <optional>
 
-#include "player/avm1/Activation.h"
 #include "player/avm1/Builtins.h"
 #include "player/avm1/NumberFormat.h"
 #include "player/avm1/Vm.h"
@@ -31,21 +30,7 @@ SoundState* soundOf(Object* self) {
   return self ? dynamic_cast<SoundState*>(self->nativeState.get()) : nullptr;
 }
 
-// Volume and pan convert as a truncating CPU conversion does: NaN and numbers
-// outside the int range become the lowest int.
-std::int32_t truncatedInt(double value) {
-  if (std::isnan(value) || value >= 2147483648.0 || value <= -2147483649.0)
-    return -2147483647 - 1;
-  return static_cast<std::int32_t>(value);
-}
-
 std::int32_t wrapped(std::int64_t value) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(value)); }
-
-ClipHost* callingClip(Vm& vm) {
-  if (Activation* act = vm.activation())
-    if (ClipHost* clip = vm.clipOf(Value(act->target))) return clip;
-  return vm.displayHost() ? vm.displayHost()->level(0) : nullptr;
-}
 
 ClipHost* ownerClip(Vm& vm, const SoundState& state) {
   return vm.resolveTarget(callingClip(vm), state.ownerPath);
