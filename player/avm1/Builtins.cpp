@@ -83,6 +83,7 @@ void Vm::installGlobals() {
   installSoundClass(*this);
   installBitmapData(*this);
   installColorClass(*this);
+  installGeomTransform(*this);
   installDisplacementMapFilter(*this);
   installPlaceholderClasses(*this);
   installStageDisplayState(*this);

@@ -67,6 +67,7 @@ void installGeomColorTransform(Vm& vm);
 void installSoundClass(Vm& vm);
 void installBitmapData(Vm& vm);
 void installColorClass(Vm& vm);
+void installGeomTransform(Vm& vm);
 void installDisplacementMapFilter(Vm& vm);
 void installPlaceholderClasses(Vm& vm);
 void installStageDisplayState(Vm& vm);

@@ -69,6 +69,11 @@ struct ClipColorTransform {
   std::int16_t add[4] = {0, 0, 0, 0};
 };
 
+// A clip's matrix with its translation in pixels.
+struct ClipMatrix {
+  double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+};
+
 struct ClipBounds {
   double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
 };
@@ -150,6 +155,10 @@ class ClipHost {
 
   // The pixels of the bitmap the clip's movie exports under a name.
   virtual std::shared_ptr<BitmapPixels> exportedBitmap(std::u16string_view) const { return nullptr; }
+
+  // The clip's matrix, in its parent's space or (concatenated) its level's.
+  virtual std::optional<ClipMatrix> matrix(bool /*concatenated*/) const { return std::nullopt; }
+  virtual void setMatrix(const ClipMatrix&) {}
 
   // Colour transform; clips that cannot be tinted have none.
   virtual std::optional<ClipColorTransform> colorTransform() const { return std::nullopt; }

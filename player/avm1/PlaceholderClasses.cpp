@@ -41,7 +41,6 @@ void installPlaceholderClasses(Vm& vm) {
         u"DropShadowFilter", u"GlowFilter", u"GradientBevelFilter",
         u"GradientGlowFilter"})
     placeholderClass(vm, packageObject(vm, u"filters"), name);
-  placeholderClass(vm, packageObject(vm, u"geom"), u"Transform");
   placeholderClass(vm, packageObject(vm, u"net"), u"FileReference");
   placeholderClass(vm, packageObject(vm, u"text"), u"TextRenderer");
 }

@@ -407,6 +407,15 @@ std::shared_ptr<avm1::BitmapPixels> ClipBinding::exportedBitmap(std::u16string_v
   return pixels;
 }
 
+std::optional<avm1::ClipMatrix> ClipBinding::matrix(bool concatenated) const {
+  const render::Matrix m = concatenated ? object_.concatenatedMatrix() : object_.matrix();
+  return avm1::ClipMatrix{m.a, m.b, m.c, m.d, m.tx / kTwips, m.ty / kTwips};
+}
+
+void ClipBinding::setMatrix(const avm1::ClipMatrix& m) {
+  object_.setMatrix({m.a, m.b, m.c, m.d, m.tx * kTwips, m.ty * kTwips});
+}
+
 std::optional<avm1::ClipColorTransform> ClipBinding::colorTransform() const {
   const render::ColorTransform& t = object_.colorTransform();
   avm1::ClipColorTransform out;
