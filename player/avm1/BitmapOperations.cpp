@@ -252,6 +252,19 @@ void copyChannel(BitmapPixels& dst, const BitmapPixels& src, PixelRect from, int
     }
 }
 
+// Source-over of premultiplied pixels; what shows through rounds down, as
+// the player blends.
+std::uint32_t over(std::uint32_t src, std::uint32_t dst) {
+  const std::uint32_t inverse = 255 - (src >> 24);
+  if (inverse == 0) return src;
+  std::uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8)
+    out |= std::min<std::uint32_t>(255, ((src >> shift) & 0xFF) +
+                                            (((dst >> shift) & 0xFF) * inverse) / 255)
+           << shift;
+  return out;
+}
+
 // Copies a rectangle of pixels; with mergeAlpha the source is blended over
 // the destination instead of replacing it.
 void copyPixels(BitmapPixels& dst, const BitmapPixels& src, PixelRect from, int toX, int toY,
@@ -263,14 +276,10 @@ void copyPixels(BitmapPixels& dst, const BitmapPixels& src, PixelRect from, int 
       const int dx = toX + x, dy = toY + y;
       if (!dst.contains(dx, dy)) continue;
       std::uint32_t s = copy.raw(from.x + x, from.y + y);
-      if (mergeAlpha && copy.transparent()) {
-        const std::uint32_t d = dst.raw(dx, dy), inverse = 255 - (s >> 24);
-        std::uint32_t out = 0;
-        for (int shift = 0; shift < 32; shift += 8)
-          out |= std::min<std::uint32_t>(255, ((s >> shift) & 0xFF) + (((d >> shift) & 0xFF) * inverse + 127) / 255) << shift;
-        s = out;
-      }
-      dst.setRaw(dx, dy, dst.transparent() ? s : (unpremultiply(s) | 0xFF000000u));
+      if (mergeAlpha && copy.transparent()) s = over(s, dst.raw(dx, dy));
+      // An opaque destination takes the premultiplied colour: the source as
+      // it would look over black.
+      dst.setRaw(dx, dy, dst.transparent() ? s : (s | 0xFF000000u));
     }
 }
 
@@ -305,18 +314,6 @@ Affine readMatrix(Vm& vm, const Value& v) {
   };
   m = {field(u"a", 1), field(u"b", 0), field(u"c", 0), field(u"d", 1), field(u"tx", 0), field(u"ty", 0)};
   return m;
-}
-
-// Source-over of premultiplied pixels.
-std::uint32_t over(std::uint32_t src, std::uint32_t dst) {
-  const std::uint32_t inverse = 255 - (src >> 24);
-  if (inverse == 0) return src;
-  std::uint32_t out = 0;
-  for (int shift = 0; shift < 32; shift += 8)
-    out |= std::min<std::uint32_t>(255, ((src >> shift) & 0xFF) +
-                                            (((dst >> shift) & 0xFF) * inverse + 127) / 255)
-           << shift;
-  return out;
 }
 
 // Draws one bitmap into another through a matrix, sampling the nearest
