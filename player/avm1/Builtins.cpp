@@ -1,8 +1,15 @@
 #include "player/avm1/Builtins.h"
 
+#include "player/avm1/Activation.h"
 #include "player/avm1/Vm.h"
 
 namespace avm1 {
+
+ClipHost* callingClip(Vm& vm) {
+  if (Activation* act = vm.activation())
+    if (ClipHost* clip = vm.clipOf(Value(act->target))) return clip;
+  return vm.displayHost() ? vm.displayHost()->level(0) : nullptr;
+}
 
 Function* defineMethod(Vm& vm, Object* target, std::u16string_view name, NativeFn fn) {
   Function* f = vm.newNative(name, std::move(fn));
@@ -77,6 +84,11 @@ void Vm::installGlobals() {
   installGeomColorTransform(*this);
   installContextMenuClasses(*this);
   installPrintJobClass(*this);
+  installSoundClass(*this);
+  installBitmapData(*this);
+  installColorClass(*this);
+  installGeomTransform(*this);
+  installDisplacementMapFilter(*this);
   installPlaceholderClasses(*this);
   installStageDisplayState(*this);
   installAsBroadcaster(*this);

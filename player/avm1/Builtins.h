@@ -16,6 +16,10 @@ inline Value arg(const std::vector<Value>& args, std::size_t i) {
   return i < args.size() ? args[i] : Value();
 }
 
+// The clip the running code addresses (its target), or _level0 outside
+// any code; relative target paths start from it.
+ClipHost* callingClip(Vm& vm);
+
 // A hidden native method on an object.
 Function* defineMethod(Vm& vm, Object* target, std::u16string_view name, NativeFn fn);
 
@@ -64,6 +68,11 @@ void installGeomRectangle(Vm& vm);
 void installGeomColorTransform(Vm& vm);
 void installContextMenuClasses(Vm& vm);
 void installPrintJobClass(Vm& vm);
+void installSoundClass(Vm& vm);
+void installBitmapData(Vm& vm);
+void installColorClass(Vm& vm);
+void installGeomTransform(Vm& vm);
+void installDisplacementMapFilter(Vm& vm);
 void installPlaceholderClasses(Vm& vm);
 void installStageDisplayState(Vm& vm);
 // Runs last: it makes the built-in broadcasters among the classes above.

@@ -5,12 +5,14 @@
 // TextField scripting against these and never sees the display list itself.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "player/avm1/TextFieldFormats.h"
+#include "player/avm1/BitmapPixels.h"
 #include "player/avm1/Value.h"
 
 namespace avm1 {
@@ -50,6 +52,28 @@ const char16_t* clipPropertyName(ClipProperty property);
 std::optional<ClipProperty> clipPropertyByName(std::u16string_view name);
 
 enum class ClipType : std::uint8_t { MovieClip, Button, TextField };
+
+// The mix Sound objects set on a clip (or on the whole movie): the volume
+// and the four channel gains, in percent, as the whole numbers scripts read.
+struct SoundTransform {
+  std::int32_t volume = 100;
+  std::int32_t leftToLeft = 100;
+  std::int32_t leftToRight = 0;
+  std::int32_t rightToLeft = 0;
+  std::int32_t rightToRight = 100;
+};
+
+// A clip's own colour transform as the player keeps it: 8.8 fixed-point
+// multipliers (256 is 1) and whole offsets, for red, green, blue and alpha.
+struct ClipColorTransform {
+  std::int16_t multiply[4] = {256, 256, 256, 256};
+  std::int16_t add[4] = {0, 0, 0, 0};
+};
+
+// A clip's matrix with its translation in pixels.
+struct ClipMatrix {
+  double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+};
 
 struct ClipBounds {
   double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
@@ -146,6 +170,27 @@ class ClipHost {
 
   // The static text among a clip's children, a string per line.
   virtual std::vector<std::u16string> staticTextLines() const { return {}; }
+  // Shows a BitmapData at a depth. The clip shares the pixels, so they stay
+  // while shown even when no script refers to the bitmap any more.
+  virtual void attachBitmap(std::shared_ptr<const BitmapPixels>, int /*depth*/, bool /*smoothing*/) {}
+
+  // The pixels of the bitmap the clip's movie exports under a name.
+  virtual std::shared_ptr<BitmapPixels> exportedBitmap(std::u16string_view) const { return nullptr; }
+
+  // The clip's matrix, in its parent's space or (concatenated) its level's.
+  virtual std::optional<ClipMatrix> matrix(bool /*concatenated*/) const { return std::nullopt; }
+  virtual void setMatrix(const ClipMatrix&) {}
+
+  // Colour transform; clips that cannot be tinted have none.
+  virtual std::optional<ClipColorTransform> colorTransform() const { return std::nullopt; }
+  virtual void setColorTransform(const ClipColorTransform&) {}
+
+  // Sound: the clip's mix, and the length in milliseconds of the sound its
+  // movie exports under a name (none when there is no such sound).
+  SoundTransform& soundTransform() { return soundTransform_; }
+  virtual std::optional<double> exportedSoundDuration(std::u16string_view) const {
+    return std::nullopt;
+  }
 
   // Text fields.
   virtual std::u16string text() const { return {}; }
@@ -177,6 +222,7 @@ class ClipHost {
   std::map<std::u16string, Value> textFieldProperties_;
   std::optional<TextFieldFormats> textFormats_;
   TextSelection selection_;
+  SoundTransform soundTransform_;
 };
 
 class DisplayHost {

@@ -284,6 +284,11 @@ double parseIntPrefix(std::u16string_view text, int radix) {
   return negative ? -value : value;
 }
 
+std::int32_t truncatedInt(double value) {
+  if (std::isnan(value) || value >= 2147483648.0 || value <= -2147483649.0) return -2147483647 - 1;
+  return static_cast<std::int32_t>(value);
+}
+
 int toClampedInt(double value) {
   if (std::isnan(value)) return 0;
   if (value >= 2147483647.0) return 2147483647;

@@ -65,7 +65,13 @@ struct BitmapCharacter {
   std::shared_ptr<const render::Bitmap> bitmap;
 };
 
+// The engine plays no audio; scripts can read a library sound's length.
+struct SoundCharacter {
+  double durationMs = 0;
+};
+
 using Character = std::variant<ShapeCharacter, MorphCharacter, SpriteCharacter, ButtonCharacter,
-                               FontCharacter, TextCharacter, EditTextCharacter, BitmapCharacter>;
+                               FontCharacter, TextCharacter, EditTextCharacter, BitmapCharacter,
+                               SoundCharacter>;
 
 }  // namespace orv::display

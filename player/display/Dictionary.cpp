@@ -137,6 +137,8 @@ void Dictionary::define(const swf::Tag& tag, const std::vector<uint8_t>& jpegTab
           addBitmap(body.id, decodeJpeg(body));
         } else if constexpr (std::is_same_v<T, swf::DefineBitsLossless>) {
           addBitmap(body.id, decodeLosslessBitmap(body));
+        } else if constexpr (std::is_same_v<T, swf::RawTag>) {
+          if (body.code == static_cast<uint16_t>(swf::TagCode::DefineSound)) defineSound(body.data);
         } else if constexpr (std::is_same_v<T, swf::ExportAssets>) {
           for (const auto& asset : body.assets) {
             exports_.emplace(loweredAscii(asset.name), asset.id);
@@ -145,6 +147,18 @@ void Dictionary::define(const swf::Tag& tag, const std::vector<uint8_t>& jpegTab
         }
       },
       tag.body);
+}
+
+void Dictionary::defineSound(const std::vector<uint8_t>& data) {
+  // Id, format byte (rate in bits 2-3), then the sample count per channel.
+  if (data.size() < 7) return;
+  const uint16_t id = static_cast<uint16_t>(data[0] | (data[1] << 8));
+  static constexpr double kRates[] = {5512.5, 11025, 22050, 44100};
+  const double rate = kRates[(data[2] >> 2) & 3];
+  const uint32_t samples = static_cast<uint32_t>(data[3]) | (static_cast<uint32_t>(data[4]) << 8) |
+                           (static_cast<uint32_t>(data[5]) << 16) |
+                           (static_cast<uint32_t>(data[6]) << 24);
+  add(id, SoundCharacter{samples * 1000.0 / rate});
 }
 
 const Character* Dictionary::find(uint16_t id) const {

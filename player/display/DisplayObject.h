@@ -27,7 +27,7 @@ struct RenderContext {
 // objects made by scripts at zero and above.
 class DisplayObject {
  public:
-  enum class Kind { Shape, Morph, MovieClip, Button, StaticText, EditText };
+  enum class Kind { Shape, Morph, MovieClip, Button, StaticText, EditText, Bitmap };
   static constexpr int kTimelineDepthOffset = 16384;
   // How deep objects may nest. A sprite that places itself, or a button and
   // a sprite that hold each other, would otherwise nest without end.

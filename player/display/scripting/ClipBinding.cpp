@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "player/avm1/PropertyMap.h"
+#include "player/display/BitmapObject.h"
 #include "player/display/ButtonObject.h"
 #include "player/display/EditText.h"
 #include "player/display/MovieClip.h"
@@ -454,6 +455,66 @@ std::vector<std::u16string> ClipBinding::staticTextLines() const {
     for (auto& line : static_cast<const StaticText&>(*child).lines()) lines.push_back(std::move(line));
   }
   return lines;
+}
+
+void ClipBinding::attachBitmap(std::shared_ptr<const avm1::BitmapPixels> pixels, int depth,
+                               bool smoothing) {
+  MovieClip* c = clip();
+  if (!c) return;
+  // The pixels are converted each time the bitmap draws, so what the script
+  // changes later shows.
+  auto source = [pixels]() -> std::shared_ptr<const render::Bitmap> {
+    auto bitmap = std::make_shared<render::Bitmap>();
+    bitmap->width = pixels->width();
+    bitmap->height = pixels->height();
+    bitmap->pixels = pixels->data();  // both are premultiplied ARGB words
+    return bitmap;
+  };
+  c->addChild(std::make_unique<BitmapObject>(c->context(), c->movieShared(), source, smoothing), depth);
+}
+
+std::shared_ptr<avm1::BitmapPixels> ClipBinding::exportedBitmap(std::u16string_view name) const {
+  const Dictionary& dictionary = object_.movie().dictionary;
+  auto bitmap = dictionary.bitmap(dictionary.exported(name));
+  if (!bitmap || bitmap->width <= 0 || bitmap->height <= 0) return nullptr;
+  auto pixels = std::make_shared<avm1::BitmapPixels>(bitmap->width, bitmap->height, true, 0);
+  pixels->data() = bitmap->pixels;  // both are premultiplied ARGB words
+  return pixels;
+}
+
+std::optional<avm1::ClipMatrix> ClipBinding::matrix(bool concatenated) const {
+  const render::Matrix m = concatenated ? object_.concatenatedMatrix() : object_.matrix();
+  return avm1::ClipMatrix{m.a, m.b, m.c, m.d, m.tx / kTwips, m.ty / kTwips};
+}
+
+void ClipBinding::setMatrix(const avm1::ClipMatrix& m) {
+  object_.setMatrix({m.a, m.b, m.c, m.d, m.tx * kTwips, m.ty * kTwips});
+}
+
+std::optional<avm1::ClipColorTransform> ClipBinding::colorTransform() const {
+  const render::ColorTransform& t = object_.colorTransform();
+  avm1::ClipColorTransform out;
+  for (int i = 0; i < 4; ++i) {
+    out.multiply[i] = static_cast<int16_t>(std::lround(t.multiply[i] * 256.0f));
+    out.add[i] = static_cast<int16_t>(std::lround(t.add[i]));
+  }
+  return out;
+}
+
+void ClipBinding::setColorTransform(const avm1::ClipColorTransform& transform) {
+  render::ColorTransform t;
+  for (int i = 0; i < 4; ++i) {
+    t.multiply[i] = transform.multiply[i] / 256.0f;
+    t.add[i] = transform.add[i];
+  }
+  object_.setColorTransform(t);
+}
+
+std::optional<double> ClipBinding::exportedSoundDuration(std::u16string_view name) const {
+  const Dictionary& dictionary = object_.movie().dictionary;
+  const auto* sound = dictionary.findAs<SoundCharacter>(dictionary.exported(name));
+  if (!sound) return std::nullopt;
+  return sound->durationMs;
 }
 
 std::u16string ClipBinding::text() const {

@@ -68,6 +68,14 @@ class ClipBinding : public avm1::ClipHost {
   void curveTo(double controlX, double controlY, double x, double y) override;
 
   std::vector<std::u16string> staticTextLines() const override;
+  void attachBitmap(std::shared_ptr<const avm1::BitmapPixels> pixels, int depth, bool smoothing) override;
+  std::shared_ptr<avm1::BitmapPixels> exportedBitmap(std::u16string_view name) const override;
+  std::optional<avm1::ClipMatrix> matrix(bool concatenated) const override;
+  void setMatrix(const avm1::ClipMatrix& m) override;
+  std::optional<avm1::ClipColorTransform> colorTransform() const override;
+  void setColorTransform(const avm1::ClipColorTransform& transform) override;
+  std::optional<double> exportedSoundDuration(std::u16string_view name) const override;
+
   std::u16string text() const override;
   void setText(std::u16string_view text) override;
   std::optional<avm1::Value> textFieldProperty(std::u16string_view name) const override;
