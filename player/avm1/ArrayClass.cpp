@@ -19,8 +19,10 @@ constexpr int kNumeric = 16;
 
 std::u16string key(double i) { return numberToString(i); }
 
+// An array's own count of elements, even where addProperty hid it behind a
+// "length" property; any other object's "length" property.
 double lengthOf(Vm& vm, Object* a) {
-  double n = vm.toNumber(vm.get(a, u"length"));
+  double n = a->kind() == ObjectKind::Array ? a->arrayLength : vm.toNumber(vm.get(a, u"length"));
   if (std::isnan(n) || n < 0) return 0;
   return std::min(std::floor(n), 4294967295.0);
 }

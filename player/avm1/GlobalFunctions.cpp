@@ -117,6 +117,8 @@ void installGlobalFunctions(Vm& vm) {
   Object* g = vm.global();
   vm.define(g, u"NaN", Value(kNaN), propflags::DontEnum);
   vm.define(g, u"Infinity", Value(std::numeric_limits<double>::infinity()), propflags::DontEnum);
+  // The player's own start-up script leaves a variable "o" behind, set to null.
+  vm.define(g, u"o", Value::null(), propflags::DontEnum);
 
   defineMethod(vm, g, u"parseInt", [](Vm& vm, Object*, std::vector<Value>& args) {
     if (args.empty()) return Value();

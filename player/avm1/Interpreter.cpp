@@ -183,7 +183,7 @@ Value Interpreter::lookup(std::u16string_view name, Object** holder) {
   if (thisHidden && name == u"this") return act_.baseClip ? Value(act_.baseClip) : Value();
   if (!thisHidden && equalsName(name, u"this", cs))
     return act_.thisObject ? Value(act_.thisObject) : Value();
-  if (act_.version >= 6 && equalsName(name, u"_global", cs)) return vm_.global();
+  // A variable named _global shadows the global object.
   for (Scope* s = act_.scope; s; s = s->parent) {
     Object* object = s->kind == ScopeKind::Target ? liveTimeline(s->object) : s->object;
     if (object && vm_.hasProperty(object, name)) {
@@ -191,6 +191,7 @@ Value Interpreter::lookup(std::u16string_view name, Object** holder) {
       return vm_.get(object, name);
     }
   }
+  if (act_.version >= 6 && equalsName(name, u"_global", cs)) return vm_.global();
   const bool superHidden =
       f && f->isFunction2 && (f->flags & (swf::function2::SuppressSuper | swf::function2::PreloadSuper));
   if (equalsName(name, u"super", cs) && act_.isFunction && !superHidden) return makeSuper();
@@ -527,7 +528,7 @@ void Interpreter::defineFunction(std::size_t payload, std::size_t end, bool vers
   f->baseClip = act_.baseClip;
   Object* proto = vm_.newObject();
   vm_.define(proto, u"constructor", f, propflags::DontEnum);
-  vm_.define(f, u"prototype", proto, propflags::DontEnum);
+  vm_.define(f, u"prototype", proto, propflags::DontEnum | propflags::DontDelete);
   next += f->length;
   if (f->name.empty())
     push(Value(static_cast<Object*>(f)));

@@ -55,8 +55,10 @@ void installObjectClass(Vm& vm) {
   Function* ctor = vm.newClass(
       u"Object",
       [](Vm& vm, Object*, std::vector<Value>& args) -> Value {
+        // Called as a function without a value to box, it gives a bare
+        // object that has no prototype at all.
         Object* o = vm.toObject(arg(args, 0));
-        return o ? Value(o) : Value(vm.newObject());
+        return o ? Value(o) : Value(vm.newObject(nullptr));
       },
       [](Vm& vm, Object*, std::vector<Value>& args) -> Value {
         Object* o = vm.toObject(arg(args, 0));

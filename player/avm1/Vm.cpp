@@ -34,6 +34,47 @@ bool arrayIndex(std::u16string_view name, double& index) {
   index = v;
   return true;
 }
+// An element name of an array: an optional minus and decimal digits without
+// a leading zero. The player reads the digits modulo 2^32, however many there
+// are, and keeps both index and length as 32-bit integers.
+bool elementIndex(std::u16string_view name, std::int32_t& index) {
+  std::u16string_view digits = name;
+  if (!digits.empty() && digits[0] == u'-') digits.remove_prefix(1);
+  if (digits.empty()) return false;
+  if (digits.size() > 1 && digits[0] == u'0') return false;
+  std::uint32_t v = 0;
+  for (char16_t c : digits) {
+    if (c < u'0' || c > u'9') return false;
+    v = v * 10u + static_cast<std::uint32_t>(c - u'0');
+  }
+  if (digits.size() < name.size()) v = 0u - v;
+  index = static_cast<std::int32_t>(v);
+  return true;
+}
+
+// A new length drops the elements from it up to the old length.
+void setArrayLength(Object* array, std::int32_t length) {
+  auto old = static_cast<std::int64_t>(array->arrayLength);
+  std::int64_t from = std::max<std::int64_t>(length, 0);
+  if (from < old) {
+    std::vector<std::u16string> doomed;
+    array->properties().forEach([&](const std::u16string& key, const Property&) {
+      double index;
+      if (arrayIndex(key, index) && index >= static_cast<double>(from) &&
+          index < static_cast<double>(old))
+        doomed.push_back(key);
+    });
+    for (const auto& key : doomed) array->properties().erase(key, true);
+  }
+  array->arrayLength = length;
+}
+
+// Writing an element at or past the end makes the array one longer than it.
+void growArrayFor(Object* array, std::u16string_view name) {
+  std::int32_t index;
+  if (elementIndex(name, index) && index >= static_cast<std::int32_t>(array->arrayLength))
+    setArrayLength(array, static_cast<std::int32_t>(static_cast<std::uint32_t>(index) + 1u));
+}
 }  // namespace
 
 Vm::Vm(VmHost& host, int rootSwfVersion) : host_(host), rootVersion_(rootSwfVersion) {
@@ -343,12 +384,13 @@ Value Vm::get(Object* object, std::u16string_view name) {
   for (int depth = 0; cur; ++depth) {
     // A prototype chain this long is a cycle; the player gives up the list.
     if (depth >= kMaxProtoDepth) throw ScriptAbort{"The prototype chain is too deep or circular."};
-    if (cur->kind() == ObjectKind::Array && sameName(name, u"length", caseSensitive()))
-      return Value(cur->arrayLength);
+    // An array's length is its own unless addProperty put one in its place.
     if (Property* p = findOwn(cur, name)) {
       if (p->isVirtual()) return getVirtual(object, *p);
       return p->value;
     }
+    if (cur->kind() == ObjectKind::Array && sameName(name, u"length", caseSensitive()))
+      return Value(cur->arrayLength);
     if (cur->kind() == ObjectKind::DisplayObject) {
       Value out;
       if (displayLookup(*this, cur, name, out)) return out;
@@ -396,21 +438,12 @@ void Vm::set(Object* object, std::u16string_view name, const Value& input) {
   }
 
   if (object->kind() == ObjectKind::Array) {
-    if (sameName(name, u"length", caseSensitive())) {
-      double n = toNumber(value);
-      if (std::isnan(n) || n < 0) n = 0;
-      n = std::floor(n);
-      std::vector<std::u16string> doomed;
-      object->properties().forEach([&](const std::u16string& key, const Property&) {
-        double index;
-        if (arrayIndex(key, index) && index >= n) doomed.push_back(key);
-      });
-      for (const auto& key : doomed) object->properties().erase(key, true);
-      object->arrayLength = n;
+    Property* own = findOwn(object, name);
+    if (sameName(name, u"length", caseSensitive()) && !(own && own->isVirtual())) {
+      setArrayLength(object, toInt32(value));
       return;
     }
-    double index;
-    if (arrayIndex(name, index) && index >= object->arrayLength) object->arrayLength = index + 1;
+    if (!own || !own->isVirtual()) growArrayFor(object, name);
   }
 
   if (Property* p = findOwn(object, name)) {
@@ -454,10 +487,7 @@ void Vm::define(Object* object, std::u16string_view name, const Value& value,
   p.value = value;
   p.flags = flags;
   object->properties().add(std::u16string(name), p);
-  if (object->kind() == ObjectKind::Array) {
-    double index;
-    if (arrayIndex(name, index) && index >= object->arrayLength) object->arrayLength = index + 1;
-  }
+  if (object->kind() == ObjectKind::Array) growArrayFor(object, name);
 }
 
 bool Vm::hasOwnProperty(Object* object, std::u16string_view name) {
