@@ -37,6 +37,16 @@ Value element(Vm& vm, Object* a, double i) {
   return p->value;
 }
 
+// Array methods that move elements write each one as the player does: the
+// old property goes (unless it cannot be deleted) and a new one takes its
+// place, so a moved element enumerates as the newest; one that cannot be
+// deleted keeps its place, and a read-only one keeps its value.
+void putElement(Vm& vm, Object* a, double i, const Value& v) {
+  std::u16string k = key(i);
+  vm.remove(a, k);
+  vm.set(a, k, v);
+}
+
 std::vector<Value> elements(Vm& vm, Object* a) {
   std::vector<Value> out;
   double n = std::min(lengthOf(vm, a), 1e7);
@@ -152,19 +162,23 @@ void installArrayClass(Vm& vm) {
   });
   defineMethod(vm, proto, u"shift", [](Vm& vm, Object* self, std::vector<Value>&) {
     if (!self) return Value();
-    std::vector<Value> all = elements(vm, self);
-    if (all.empty()) return Value();
-    Value first = all.front();
-    all.erase(all.begin());
-    replaceElements(vm, self, all);
+    double n = lengthOf(vm, self);
+    if (n == 0) return Value();
+    Value first = element(vm, self, 0);
+    for (double i = 1; i < n; ++i) putElement(vm, self, i - 1, element(vm, self, i));
+    vm.remove(self, key(n - 1));
+    vm.set(self, u"length", Value(n - 1));
     return first;
   });
   defineMethod(vm, proto, u"unshift", [](Vm& vm, Object* self, std::vector<Value>& args) {
     if (!self) return Value();
-    std::vector<Value> all = elements(vm, self);
-    all.insert(all.begin(), args.begin(), args.end());
-    replaceElements(vm, self, all);
-    return Value(static_cast<double>(all.size()));
+    double n = lengthOf(vm, self);
+    auto count = static_cast<double>(args.size());
+    for (double i = n - 1; i >= 0; --i) putElement(vm, self, i + count, element(vm, self, i));
+    for (std::size_t i = 0; i < args.size(); ++i)
+      putElement(vm, self, static_cast<double>(i), args[i]);
+    vm.set(self, u"length", Value(n + count));
+    return Value(n + count);
   });
   defineMethod(vm, proto, u"slice", [](Vm& vm, Object* self, std::vector<Value>& args) {
     if (!self) return Value();
@@ -202,9 +216,12 @@ void installArrayClass(Vm& vm) {
   });
   defineMethod(vm, proto, u"reverse", [](Vm& vm, Object* self, std::vector<Value>&) {
     if (!self) return Value();
-    std::vector<Value> all = elements(vm, self);
-    std::reverse(all.begin(), all.end());
-    replaceElements(vm, self, all);
+    double n = lengthOf(vm, self);
+    for (double lo = 0, hi = n - 1; lo < hi; ++lo, --hi) {
+      Value low = element(vm, self, lo);
+      putElement(vm, self, lo, element(vm, self, hi));
+      putElement(vm, self, hi, low);
+    }
     return Value(self);
   });
   defineMethod(vm, proto, u"concat", [](Vm& vm, Object* self, std::vector<Value>& args) {
@@ -223,6 +240,8 @@ void installArrayClass(Vm& vm) {
   });
   defineMethod(vm, proto, u"sort", [](Vm& vm, Object* self, std::vector<Value>& args) {
     if (!self) return Value();
+    // sort(), sort(compare), sort(flags) or sort(compare, flags); anything
+    // else in either place sorts nothing.
     Object* compare = nullptr;
     int flags = 0;
     std::size_t i = 0;
@@ -230,7 +249,10 @@ void installArrayClass(Vm& vm) {
       compare = f;
       i = 1;
     }
-    if (i < args.size()) flags = vm.toInt32(args[i]);
+    if (i < args.size()) {
+      if (!args[i].isNumber()) return Value();
+      flags = vm.toInt32(args[i]);
+    }
     return sortArray(vm, self, elements(vm, self), compare, flags);
   });
   defineMethod(vm, proto, u"sortOn", [](Vm& vm, Object* self, std::vector<Value>& args) {

@@ -52,15 +52,17 @@ bool elementIndex(std::u16string_view name, std::int32_t& index) {
   return true;
 }
 
-// A new length drops the elements from it up to the old length.
+// A new length drops the elements from it up to the old length, all but
+// those that cannot be deleted.
 void setArrayLength(Object* array, std::int32_t length) {
   auto old = static_cast<std::int64_t>(array->arrayLength);
   std::int64_t from = std::max<std::int64_t>(length, 0);
   if (from < old) {
     std::vector<std::u16string> doomed;
-    array->properties().forEach([&](const std::u16string& key, const Property&) {
+    array->properties().forEach([&](const std::u16string& key, const Property& p) {
       double index;
-      if (arrayIndex(key, index) && index >= static_cast<double>(from) &&
+      if ((p.flags & propflags::DontDelete) == 0 && arrayIndex(key, index) &&
+          index >= static_cast<double>(from) &&
           index < static_cast<double>(old))
         doomed.push_back(key);
     });
