@@ -138,9 +138,11 @@ void installObjectClass(Vm& vm) {
     return Value(false);
   });
   defineMethod(vm, ctor, u"registerClass", [](Vm& vm, Object*, std::vector<Value>& args) {
-    std::u16string symbol = vm.toString(arg(args, 0));
-    Object* cls = arg(args, 1).asObject();
-    vm.registerClass(symbol, cls);
+    // The class must be a function, or null to drop the registration.
+    if (args.size() < 2) return Value(false);
+    Object* cls = args[1].asObject();
+    if (!args[1].isNull() && !(cls && cls->isFunction())) return Value(false);
+    vm.registerClass(vm.toString(args[0]), cls);
     return Value(true);
   });
   Function* flags = vm.newNative(u"ASSetPropFlags", setPropFlags);
