@@ -28,13 +28,11 @@ double lengthOf(Vm& vm, Object* a) {
 }
 
 // Array methods read an element from the object itself, never from its
-// prototypes, as the player does.
+// prototypes, and never through a getter: addProperty over an element hides
+// it from scripts but leaves the stored value that these methods see.
 Value element(Vm& vm, Object* a, double i) {
-  std::u16string k = key(i);
-  Property* p = vm.findOwn(a, k);
-  if (!p) return Value();
-  if (p->isVirtual()) return p->getter ? vm.call(p->getter, a, {}) : Value();
-  return p->value;
+  Property* p = vm.findOwn(a, key(i));
+  return p ? p->value : Value();
 }
 
 // Array methods that move elements write each one as the player does: the

@@ -101,9 +101,10 @@ void installObjectClass(Vm& vm) {
     if (!setter && !setterValue.isNull()) return Value(false);
     Property* p = self->properties().find(name, vm.caseSensitive());
     if (p) {
+      // The stored value stays for the array methods, which read past
+      // getters.
       p->getter = getter;
       p->setter = setter;
-      p->value = Value();
     } else {
       Property np;
       np.getter = getter;
