@@ -431,7 +431,15 @@ void Vm::set(Object* object, std::u16string_view name, const Value& input) {
   Value value = input;
   for (Watcher& w : object->watchers) {
     if (!sameName(w.name, name, caseSensitive()) || !w.callback) continue;
-    Value oldValue = get(object, name);
+    // The old value is the stored one: a getter on the way is not called.
+    Value oldValue;
+    int depth = 0;
+    for (Object* cur = object; cur && depth < kMaxProtoDepth; cur = cur->proto(), ++depth) {
+      if (Property* p = findOwn(cur, name)) {
+        oldValue = p->value;
+        break;
+      }
+    }
     Object* callback = w.callback;
     Value userData = w.userData;
     // Watchers may assign watched properties again; they nest like getters.
@@ -659,13 +667,20 @@ bool Vm::instanceOf(const Value& v, Object* constructor) {
   if (!o || !constructor) return false;
   Object* proto = get(constructor, u"prototype").asObject();
   if (!proto) return false;
-  int depth = 0;
-  for (Object* cur = o->proto(); cur && depth < kMaxProtoDepth; cur = cur->proto(), ++depth) {
-    if (cur == proto) return true;
-    for (Object* iface : cur->interfaces) {
-      Object* ip = get(iface, u"prototype").asObject();
-      for (Object* c = ip; c; c = c->proto())
-        if (c == proto) return true;
+  // The chain from the object's prototype, and the chains of the interfaces
+  // any link implements, and those the interfaces extend in turn; each
+  // chain is walked once, so circular interfaces end.
+  std::vector<Object*> pending{o->proto()};
+  std::vector<Object*> seen;
+  while (!pending.empty() && seen.size() < 4096) {
+    Object* start = pending.back();
+    pending.pop_back();
+    if (!start || std::find(seen.begin(), seen.end(), start) != seen.end()) continue;
+    seen.push_back(start);
+    int steps = 0;
+    for (Object* cur = start; cur && steps < kMaxProtoDepth; cur = cur->proto(), ++steps) {
+      if (cur == proto) return true;
+      for (Object* iface : cur->interfaces) pending.push_back(get(iface, u"prototype").asObject());
     }
   }
   return false;
