@@ -325,21 +325,42 @@ Property* Vm::findOwn(Object* object, std::u16string_view name) {
   return p;
 }
 
-Value Vm::getVirtual(Object* receiver, Property& p) {
-  if (!p.getter) return Value();
-  return callAccessor(p.getter, receiver, {});
+namespace {
+// The accessors of one property (and the watcher of one) nest at most this
+// deep within themselves;
+// beyond it a read gives the property's stored value, a write only stores,
+// and the script goes on.
+constexpr int kMaxAccessorDepth = 65;
+}  // namespace
+
+Vm::AccessKey Vm::accessKey(Object* holder, std::u16string_view name, bool watcher) const {
+  return AccessKey{holder, caseSensitive() ? std::u16string(name) : foldCase(name), watcher};
 }
 
-Value Vm::callAccessor(Object* accessor, Object* receiver, std::vector<Value> args) {
-  // Getters and setters nest at most this deep; beyond it the access does
-  // nothing and gives undefined, and the script goes on.
-  constexpr int kMaxAccessorDepth = 65;
-  if (accessorDepth_ >= kMaxAccessorDepth) return Value();
-  ++accessorDepth_;
+bool Vm::accessorExhausted(const AccessKey& key) const {
+  auto it = accessorDepths_.find(key);
+  return it != accessorDepths_.end() && it->second >= kMaxAccessorDepth;
+}
+
+Value Vm::getVirtual(Object* receiver, Object* holder, std::u16string_view name, Property& p) {
+  if (!p.getter) return Value();
+  AccessKey key = accessKey(holder, name, false);
+  if (accessorExhausted(key)) return p.value;
+  return callAccessor(p.getter, receiver, {}, key);
+}
+
+Value Vm::callAccessor(Object* accessor, Object* receiver, std::vector<Value> args,
+                       const AccessKey& key) {
+  if (accessorExhausted(key)) return Value();
+  ++accessorDepths_[key];
   struct Unwind {
-    int& depth;
-    ~Unwind() { --depth; }
-  } unwind{accessorDepth_};
+    std::map<AccessKey, int>& depths;
+    const AccessKey& key;
+    ~Unwind() {
+      auto it = depths.find(key);
+      if (--it->second == 0) depths.erase(it);
+    }
+  } unwind{accessorDepths_, key};
   return call(accessor, receiver, std::move(args));
 }
 
@@ -388,7 +409,7 @@ Value Vm::get(Object* object, std::u16string_view name) {
     if (depth >= kMaxProtoDepth) throw ScriptAbort{"The prototype chain is too deep or circular."};
     // An array's length is its own unless addProperty put one in its place.
     if (Property* p = findOwn(cur, name)) {
-      if (p->isVirtual()) return getVirtual(object, *p);
+      if (p->isVirtual()) return getVirtual(object, cur, name, *p);
       return p->value;
     }
     if (cur->kind() == ObjectKind::Array && sameName(name, u"length", caseSensitive()))
@@ -443,7 +464,8 @@ void Vm::set(Object* object, std::u16string_view name, const Value& input) {
     Object* callback = w.callback;
     Value userData = w.userData;
     // Watchers may assign watched properties again; they nest like getters.
-    value = callAccessor(callback, object, {Value(std::u16string(name)), oldValue, value, userData});
+    value = callAccessor(callback, object, {Value(std::u16string(name)), oldValue, value, userData},
+                         accessKey(object, name, true));
     break;
   }
 
@@ -458,7 +480,10 @@ void Vm::set(Object* object, std::u16string_view name, const Value& input) {
 
   if (Property* p = findOwn(object, name)) {
     if (p->isVirtual()) {
-      if (p->setter) callAccessor(p->setter, object, {value});
+      // The value is stored beside the setter too: reads past the nesting
+      // bound and the array methods see it.
+      if (p->setter) callAccessor(p->setter, object, {value}, accessKey(object, name, false));
+      p->value = value;
       return;
     }
     if (p->flags & propflags::ReadOnly) return;
@@ -470,7 +495,7 @@ void Vm::set(Object* object, std::u16string_view name, const Value& input) {
        cur = cur->proto(caseSensitive()), ++depth) {
     if (Property* p = findOwn(cur, name)) {
       if (p->isVirtual()) {
-        if (p->setter) callAccessor(p->setter, object, {value});
+        if (p->setter) callAccessor(p->setter, object, {value}, accessKey(cur, name, false));
         return;
       }
       break;

@@ -6,10 +6,12 @@
 // re-enter the machine while a script is waiting for it.
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -196,8 +198,20 @@ class Vm {
  private:
   void installGlobals();
   void markRoots(Tracer& tracer);
-  Value getVirtual(Object* receiver, Property& p);
-  Value callAccessor(Object* accessor, Object* receiver, std::vector<Value> args);
+  // One property's accessors, or its watcher, as nesting is counted.
+  struct AccessKey {
+    Object* holder;
+    std::u16string name;
+    bool watcher;
+    bool operator<(const AccessKey& o) const {
+      return std::tie(holder, name, watcher) < std::tie(o.holder, o.name, o.watcher);
+    }
+  };
+  AccessKey accessKey(Object* holder, std::u16string_view name, bool watcher) const;
+  bool accessorExhausted(const AccessKey& key) const;
+  Value getVirtual(Object* receiver, Object* holder, std::u16string_view name, Property& p);
+  Value callAccessor(Object* accessor, Object* receiver, std::vector<Value> args,
+                     const AccessKey& key);
 
   VmHost& host_;
   DisplayHost* display_ = nullptr;
@@ -221,7 +235,8 @@ class Vm {
   Activation* current_ = nullptr;
   int depth_ = 0;
   int nativeDepth_ = 0;
-  int accessorDepth_ = 0;
+  // How deep each property's accessors and watcher are nested in themselves.
+  std::map<AccessKey, int> accessorDepths_;
   // Set when a nested list aborted; the outer lists end at their next action.
   bool abortPending_ = false;
   std::chrono::steady_clock::time_point listStart_;
