@@ -17,6 +17,10 @@ constexpr int kMaxProtoDepth = 256;
 constexpr int kMaxNativeDepth = 512;
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
+constexpr std::uint16_t kVersionFlags = propflags::Version6 | propflags::HiddenFromSwf6 |
+                                       propflags::Version7 | propflags::Version8 |
+                                       propflags::Version9 | propflags::Version10;
+
 bool sameName(std::u16string_view a, std::u16string_view b, bool caseSensitive) {
   if (caseSensitive) return a == b;
   return a.size() == b.size() && foldCase(a) == foldCase(b);
@@ -490,6 +494,14 @@ void Vm::set(Object* object, std::u16string_view name, const Value& input) {
     p->value = value;
     return;
   }
+  // Writing a property hidden from this version brings it back into view.
+  if (Property* hidden = object->properties().find(name, caseSensitive())) {
+    if (!hidden->isVirtual() && !(hidden->flags & propflags::ReadOnly)) {
+      hidden->flags &= static_cast<std::uint16_t>(~kVersionFlags);
+      hidden->value = value;
+      return;
+    }
+  }
   int depth = 0;
   for (Object* cur = object->proto(caseSensitive()); cur && depth < kMaxProtoDepth;
        cur = cur->proto(caseSensitive()), ++depth) {
@@ -525,16 +537,20 @@ void Vm::define(Object* object, std::u16string_view name, const Value& value,
   if (object->kind() == ObjectKind::Array) growArrayFor(object, name);
 }
 
+// A property hidden from the movie's version still exists for
+// hasOwnProperty, delete and for-in; only reads and lookups pass it by.
 bool Vm::hasOwnProperty(Object* object, std::u16string_view name) {
   if (object->kind() == ObjectKind::Array && sameName(name, u"length", caseSensitive()))
     return true;
-  return findOwn(object, name) != nullptr;
+  return object->properties().find(name, caseSensitive()) != nullptr;
 }
 
 bool Vm::hasProperty(Object* object, std::u16string_view name) {
   Object* cur = object;
   for (int depth = 0; cur && depth < kMaxProtoDepth; ++depth) {
-    if (hasOwnProperty(cur, name)) return true;
+    if (findOwn(cur, name)) return true;
+    if (cur->kind() == ObjectKind::Array && sameName(name, u"length", caseSensitive()))
+      return true;
     if (cur->kind() == ObjectKind::DisplayObject) {
       Value ignored;
       if (displayLookup(*this, cur, name, ignored)) return true;
@@ -545,7 +561,7 @@ bool Vm::hasProperty(Object* object, std::u16string_view name) {
 }
 
 bool Vm::remove(Object* object, std::u16string_view name) {
-  Property* p = findOwn(object, name);
+  Property* p = object->properties().find(name, caseSensitive());
   if (!p || (p->flags & propflags::DontDelete)) return false;
   return object->properties().erase(name, caseSensitive());
 }
@@ -576,7 +592,6 @@ std::vector<std::u16string> Vm::enumerate(Object* object) {
     Object* cur = *it;
     std::vector<std::pair<std::u16string, bool>> own;
     cur->properties().forEach([&](const std::u16string& n, const Property& p) {
-      if (!visibleToVersion(p.flags, version())) return;
       own.emplace_back(n, p.enumerable());
     });
     if (cur->kind() == ObjectKind::DisplayObject && cur->clip) {
