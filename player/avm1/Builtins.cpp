@@ -76,6 +76,7 @@ void Vm::installGlobals() {
   installPlaceholderClasses(*this);
   installStageDisplayState(*this);
   installAsBroadcaster(*this);
+  installNativeTable(*this);
 }
 
 }  // namespace avm1

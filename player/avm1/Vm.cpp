@@ -879,6 +879,7 @@ void Vm::markRoots(Tracer& tracer) {
   tracer.mark(global_);
   for (auto& [name, proto] : prototypes_) tracer.mark(proto);
   for (auto& [name, cls] : registeredClasses_) tracer.mark(cls);
+  for (auto& [id, fn] : natives_) tracer.mark(fn);
   for (auto& [clip, object] : clipObjects_) tracer.mark(object);
   for (Object* o : hostRoots_) tracer.mark(o);
   for (Object* o : pinned_) tracer.mark(o);
@@ -897,6 +898,13 @@ std::size_t Vm::collectGarbage() {
   if (depth_ > 0) return 0;
   return heap_.collect([this](Tracer& t) { markRoots(t); });
 }
+
+Object* Vm::nativeFunction(int category, int index) const {
+  auto it = natives_.find({category, index});
+  return it == natives_.end() ? nullptr : it->second;
+}
+
+void Vm::registerNative(int category, int index, Object* fn) { natives_[{category, index}] = fn; }
 
 void Vm::addRoot(Object* object) { hostRoots_.push_back(object); }
 

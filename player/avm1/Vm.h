@@ -91,6 +91,10 @@ class Vm {
   // object.
   void constructClip(ClipHost* clip, Object* cls, Object* init);
 
+  // The player's numbered native functions (ASnative); nullptr when none.
+  Object* nativeFunction(int category, int index) const;
+  void registerNative(int category, int index, Object* fn);
+
   // Extra roots the host holds (e.g. callbacks it keeps).
   void addRoot(Object* object);
   void removeRoot(Object* object);
@@ -226,6 +230,7 @@ class Vm {
   Object* arrayProto_ = nullptr;
   std::unordered_map<std::u16string, Object*> prototypes_;
   std::unordered_map<std::u16string, Object*> registeredClasses_;
+  std::map<std::pair<int, int>, Object*> natives_;
   std::unordered_map<ClipHost*, Object*> clipObjects_;
   std::vector<Object*> hostRoots_;
   std::vector<Object*> pinned_;
