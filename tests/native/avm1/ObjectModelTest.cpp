@@ -40,7 +40,7 @@ TEST(ArrayLength, FollowsTheElementWrittenAsA32BitIndex) {
       {u"-5", 4},                                // negative: no element index past the end
       {u"2147483648", 4},                        // wraps to -2^31
       {u"2147483647", -2147483648.0},            // one past wraps negative
-      {u"4294967296", 1},                        // wraps to 0
+      {u"4294967296", 4},                        // wraps to 0, inside the array
       {u"302231454903659441160191", -2147483648.0},  // 2^78 + 2^31 - 1: digits read modulo 2^32
       {u"03", 4},                                // a leading zero is no index
   };
