@@ -262,8 +262,8 @@ Object* Interpreter::resolvePathObject(std::u16string_view path, std::u16string_
   return walk(lookup(segments[0]), 1);
 }
 
-Value Interpreter::getVariable(std::u16string_view name) {
-  if (!isPathName(name)) return lookup(name);
+Value Interpreter::getVariable(std::u16string_view name, Object** holderOut) {
+  if (!isPathName(name)) return lookup(name, holderOut);
   std::size_t split = name.rfind(u':');
   if (split == std::u16string_view::npos) split = name.rfind(u'.');
   if (split == std::u16string_view::npos) {
@@ -276,6 +276,7 @@ Value Interpreter::getVariable(std::u16string_view name) {
     // "a.b" where "a" is no object: a plain variable may carry the dot.
     return split == 0 ? lookup(name.substr(1)) : Value();
   }
+  if (holderOut) *holderOut = holder;
   return vm_.get(holder, name.substr(split + 1));
 }
 
@@ -1117,10 +1118,10 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
       case ActionCode::CallFunction: {
         std::u16string name = vm_.toString(pop());
         std::vector<Value> args = popArgs();
-        // A function found on a with object or a timeline runs with that
-        // object as "this".
+        // A function found on a with object, a timeline or at the end of a
+        // path runs with that object as "this".
         Object* holder = nullptr;
-        Value fn = isPathName(name) ? getVariable(name) : lookup(name, &holder);
+        Value fn = getVariable(name, &holder);
         Object* f = fn.asObject();
         if (f && f->kind() == ObjectKind::Super) {
           // super() as a plain call runs the superclass constructor.
