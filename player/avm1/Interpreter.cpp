@@ -423,12 +423,32 @@ Object* ownerOf(Vm& vm, Object* start, std::u16string_view name) {
     if (vm.hasOwnProperty(cur, name)) return cur;
   return nullptr;
 }
+
+// The same for what super reaches: a super object in the chain stands for
+// the chain it reads, and a display object ends it, as super never turns
+// anything into an object on the way.
+Object* superOwnerOf(Vm& vm, Object* start, std::u16string_view name) {
+  int depth = 0;
+  for (Object* cur = start; cur && depth < 256; ++depth) {
+    if (cur->kind() == ObjectKind::DisplayObject) return nullptr;
+    if (cur->kind() == ObjectKind::Super) {
+      cur = cur->superProto ? cur->superProto->proto() : nullptr;
+      continue;
+    }
+    if (vm.hasOwnProperty(cur, name)) return cur;
+    cur = cur->proto();
+  }
+  return nullptr;
+}
 }  // namespace
 
 Value Interpreter::callSuperConstructor(Object* super, std::vector<Value>& args) {
   Object* base = super->superProto;
   if (!base) return Value();
-  Object* f = vm_.get(base, u"__constructor__").asObject();
+  // super() never reads the object's own properties, nor asks __resolve.
+  Object* from = base == super->superThis ? base->proto() : base;
+  Object* holder = superOwnerOf(vm_, from, u"__constructor__");
+  Object* f = holder ? vm_.get(holder, u"__constructor__").asObject() : nullptr;
   return f && f->isFunction() ? vm_.callFunction(static_cast<Function*>(f), super->superThis, args, base->proto())
                               : Value();
 }
@@ -451,7 +471,7 @@ bool Interpreter::callMethodAction() {
       push(callSuperConstructor(targetObject, args));
       return true;
     }
-    Object* owner = ownerOf(vm_, base->proto(), name);
+    Object* owner = superOwnerOf(vm_, base->proto(), name);
     Value fn = owner ? vm_.get(owner, name) : Value();
     Object* f = fn.asObject();
     push(f && f->isFunction() ? vm_.callFunction(static_cast<Function*>(f), self, args, owner)
