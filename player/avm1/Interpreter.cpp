@@ -445,9 +445,8 @@ Object* superOwnerOf(Vm& vm, Object* start, std::u16string_view name) {
 Value Interpreter::callSuperConstructor(Object* super, std::vector<Value>& args) {
   Object* base = super->superProto;
   if (!base) return Value();
-  // super() never reads the object's own properties, nor asks __resolve.
-  Object* from = base == super->superThis ? base->proto() : base;
-  Object* holder = superOwnerOf(vm_, from, u"__constructor__");
+  // super() asks no __resolve.
+  Object* holder = superOwnerOf(vm_, base, u"__constructor__");
   Object* f = holder ? vm_.get(holder, u"__constructor__").asObject() : nullptr;
   return f && f->isFunction() ? vm_.callFunction(static_cast<Function*>(f), super->superThis, args, base->proto())
                               : Value();
@@ -471,7 +470,8 @@ bool Interpreter::callMethodAction() {
       push(callSuperConstructor(targetObject, args));
       return true;
     }
-    Object* owner = superOwnerOf(vm_, base->proto(), name);
+    Object* owner =
+        base->kind() == ObjectKind::DisplayObject ? nullptr : superOwnerOf(vm_, base->proto(), name);
     Value fn = owner ? vm_.get(owner, name) : Value();
     Object* f = fn.asObject();
     push(f && f->isFunction() ? vm_.callFunction(static_cast<Function*>(f), self, args, owner)
@@ -496,7 +496,10 @@ bool Interpreter::callMethodAction() {
     push(Value());
     return true;
   }
+  // A method found on the object itself counts as found on its prototype:
+  // super then reads past that prototype, never the object's own members.
   Object* owner = ownerOf(vm_, self, name);
+  if (owner == self) owner = self->proto();
   push(vm_.callFunction(static_cast<Function*>(f), self, args, owner));
   return true;
 }

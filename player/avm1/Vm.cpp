@@ -422,8 +422,11 @@ Value Vm::get(Object* object, std::u16string_view name) {
       Value out;
       if (displayLookup(*this, cur, name, out)) return out;
     }
-    if (cur->kind() == ObjectKind::Super && cur->superProto) {
-      cur = cur->superProto->proto();
+    if (cur->kind() == ObjectKind::Super) {
+      // super reads the chain past its prototype; a display object there
+      // gives it nothing.
+      Object* base = cur->superProto;
+      cur = base && base->kind() != ObjectKind::DisplayObject ? base->proto() : nullptr;
       continue;
     }
     cur = cur->proto(caseSensitive());
