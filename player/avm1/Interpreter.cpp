@@ -143,6 +143,13 @@ Object* Interpreter::makeSuper() {
   Object* s = vm_.heap().make<Object>(ObjectKind::Super);
   s->superThis = act_.thisObject;
   s->superProto = act_.superProto;
+  int depth = 0;
+  for (Object* cur = act_.thisObject; cur && depth < 256; cur = cur->proto(), ++depth) {
+    if (cur == act_.superProto) {
+      s->superDepth = depth;
+      break;
+    }
+  }
   return s;
 }
 
@@ -432,7 +439,7 @@ Object* superOwnerOf(Vm& vm, Object* start, std::u16string_view name) {
   for (Object* cur = start; cur && depth < 256; ++depth) {
     if (cur->kind() == ObjectKind::DisplayObject) return nullptr;
     if (cur->kind() == ObjectKind::Super) {
-      cur = cur->superProto ? cur->superProto->proto() : nullptr;
+      cur = cur->superBase() ? cur->superBase()->proto() : nullptr;
       continue;
     }
     if (vm.hasOwnProperty(cur, name)) return cur;
@@ -443,7 +450,7 @@ Object* superOwnerOf(Vm& vm, Object* start, std::u16string_view name) {
 }  // namespace
 
 Value Interpreter::callSuperConstructor(Object* super, std::vector<Value>& args) {
-  Object* base = super->superProto;
+  Object* base = super->superBase();
   if (!base) return Value();
   // super() asks no __resolve.
   Object* holder = superOwnerOf(vm_, base, u"__constructor__");
@@ -461,7 +468,7 @@ bool Interpreter::callMethodAction() {
 
   if (targetObject && targetObject->kind() == ObjectKind::Super) {
     Object* self = targetObject->superThis;
-    Object* base = targetObject->superProto;
+    Object* base = targetObject->superBase();
     if (!base) {
       push(Value());
       return true;

@@ -72,6 +72,11 @@ class Object : public GcCell {
   // The super object: its "this" and the prototype whose parent it reads.
   Object* superThis = nullptr;
   Object* superProto = nullptr;
+  // When the prototype was found that many links up from "this", super
+  // looks it up again there each time: a script may replace __proto__.
+  int superDepth = 0;
+  // The prototype super reads from now.
+  Object* superBase() const;
   std::unique_ptr<NativeState> nativeState;
 
   void trace(Tracer& tracer) override;

@@ -425,7 +425,7 @@ Value Vm::get(Object* object, std::u16string_view name) {
     if (cur->kind() == ObjectKind::Super) {
       // super reads the chain past its prototype; a display object there
       // gives it nothing.
-      Object* base = cur->superProto;
+      Object* base = cur->superBase();
       cur = base && base->kind() != ObjectKind::DisplayObject ? base->proto() : nullptr;
       continue;
     }
