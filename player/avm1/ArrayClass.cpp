@@ -146,10 +146,24 @@ Value construct(Vm& vm, Object*, std::vector<Value>& args) {
   return vm.newArray(args);
 }
 
+// super(args) in a subclass constructor: "this" becomes the array.
+Value initialize(Vm& vm, Object* self, std::vector<Value>& args) {
+  self->becomeKind(ObjectKind::Array);
+  self->arrayLength = 0;
+  if (args.size() == 1 && args[0].isNumber()) {
+    double n = args[0].asNumber();
+    if (n == std::floor(n)) self->arrayLength = n;
+    return Value(self);
+  }
+  for (std::size_t i = 0; i < args.size(); ++i) vm.set(self, key(static_cast<double>(i)), args[i]);
+  return Value(self);
+}
+
 }  // namespace
 
 void installArrayClass(Vm& vm) {
   Function* ctor = defineClass(vm, u"Array", construct, construct);
+  ctor->nativeInit = initialize;
   Object* proto = vm.prototypeOf(u"Array");
   vm.define(ctor, u"CASEINSENSITIVE", Value(1.0), propflags::DontEnum | propflags::DontDelete);
   vm.define(ctor, u"DESCENDING", Value(2.0), propflags::DontEnum | propflags::DontDelete);

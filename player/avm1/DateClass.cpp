@@ -127,9 +127,8 @@ void setter(Vm& vm, Object* proto, std::u16string_view name, int first, bool utc
   });
 }
 
-Value construct(Vm& vm, Object*, std::vector<Value>& args) {
-  Object* d = vm.heap().make<Object>(ObjectKind::Date);
-  d->setProto(vm.prototypeOf(u"Date"));
+// The time a new Date(args) stands for.
+double timeFrom(Vm& vm, std::vector<Value>& args) {
   double t;
   if (args.empty()) {
     t = std::floor(vm.host().nowMs());
@@ -141,8 +140,21 @@ Value construct(Vm& vm, Object*, std::vector<Value>& args) {
     if (p[0] >= 0 && p[0] <= 99) p[0] += 1900;
     t = makeTime(p[0], p[1], p[2], p[3], p[4], p[5], p[6]) - offsetMs(vm);
   }
-  d->primitive = Value(clipTime(t));
+  return clipTime(t);
+}
+
+Value construct(Vm& vm, Object*, std::vector<Value>& args) {
+  Object* d = vm.heap().make<Object>(ObjectKind::Date);
+  d->setProto(vm.prototypeOf(u"Date"));
+  d->primitive = Value(timeFrom(vm, args));
   return d;
+}
+
+// super(args) in a subclass constructor: "this" becomes the Date.
+Value initialize(Vm& vm, Object* self, std::vector<Value>& args) {
+  self->becomeKind(ObjectKind::Date);
+  self->primitive = Value(timeFrom(vm, args));
+  return Value(self);
 }
 
 }  // namespace
@@ -154,6 +166,7 @@ void installDateClass(Vm& vm) {
         return Value(dateString(vm, std::floor(vm.host().nowMs())));
       },
       construct);
+  ctor->nativeInit = initialize;
   Object* proto = vm.prototypeOf(u"Date");
   defineMethod(vm, ctor, u"UTC", [](Vm& vm, Object*, std::vector<Value>& args) {
     double p[7] = {0, 0, 1, 0, 0, 0, 0};

@@ -17,7 +17,11 @@ Object* thisFor(Vm& vm, const Value& thisValue) {
 void installFunctionClass(Vm& vm) {
   Object* proto = vm.functionPrototype();
   Function* ctor = vm.newClass(
-      u"Function", [](Vm& vm, Object*, std::vector<Value>&) -> Value { return vm.newObject(); },
+      u"Function",
+      // Called as a function it hands back what it is given.
+      [](Vm& vm, Object*, std::vector<Value>& args) -> Value {
+        return args.empty() ? Value(vm.newObject()) : args[0];
+      },
       [](Vm& vm, Object*, std::vector<Value>&) -> Value { return vm.newObject(); }, proto);
   vm.define(vm.global(), u"Function", static_cast<Object*>(ctor), propflags::DontEnum);
 

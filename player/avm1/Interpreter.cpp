@@ -455,6 +455,8 @@ Value Interpreter::callSuperConstructor(Object* super, std::vector<Value>& args)
   // super() asks no __resolve.
   Object* holder = superOwnerOf(vm_, base, u"__constructor__");
   Object* f = holder ? vm_.get(holder, u"__constructor__").asObject() : nullptr;
+  if (f && f->isFunction() && static_cast<Function*>(f)->nativeInit && super->superThis)
+    return static_cast<Function*>(f)->nativeInit(vm_, super->superThis, args);
   return f && f->isFunction() ? vm_.callFunction(static_cast<Function*>(f), super->superThis, args, base->proto())
                               : Value();
 }

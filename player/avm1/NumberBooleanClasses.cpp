@@ -12,6 +12,23 @@ namespace {
 
 Value wrap(Vm& vm, const Value& v) { return vm.toObject(v); }
 
+// super(value) in a subclass constructor: "this" becomes the wrapper.
+NativeFn initWrapper(ObjectKind kind, Value (*convert)(Vm&, std::vector<Value>&)) {
+  return [kind, convert](Vm& vm, Object* self, std::vector<Value>& args) -> Value {
+    self->becomeKind(kind);
+    self->primitive = convert(vm, args);
+    return Value(self);
+  };
+}
+
+Value numberOf(Vm& vm, std::vector<Value>& args) {
+  return Value(args.empty() ? 0.0 : vm.toNumber(args[0]));
+}
+
+Value booleanOf(Vm& vm, std::vector<Value>& args) {
+  return Value(!args.empty() && vm.toBoolean(args[0]));
+}
+
 double selfNumber(Vm& vm, Object* self) {
   (void)vm;
   if (self && self->kind() == ObjectKind::Number) return self->primitive.asNumber();
@@ -25,12 +42,11 @@ void installNumberAndBoolean(Vm& vm) {
 
   Function* number = defineClass(
       vm, u"Number",
+      [](Vm& vm, Object*, std::vector<Value>& args) -> Value { return numberOf(vm, args); },
       [](Vm& vm, Object*, std::vector<Value>& args) -> Value {
-        return Value(args.empty() ? 0.0 : vm.toNumber(args[0]));
-      },
-      [](Vm& vm, Object*, std::vector<Value>& args) -> Value {
-        return wrap(vm, Value(args.empty() ? 0.0 : vm.toNumber(args[0])));
+        return wrap(vm, numberOf(vm, args));
       });
+  number->nativeInit = initWrapper(ObjectKind::Number, numberOf);
   Object* numberProto = vm.prototypeOf(u"Number");
   vm.define(number, u"MAX_VALUE", Value(std::numeric_limits<double>::max()), constant);
   vm.define(number, u"MIN_VALUE", Value(std::numeric_limits<double>::denorm_min()), constant);
@@ -46,14 +62,13 @@ void installNumberAndBoolean(Vm& vm) {
     return Value(selfNumber(vm, self));
   });
 
-  defineClass(
+  Function* boolean = defineClass(
       vm, u"Boolean",
+      [](Vm& vm, Object*, std::vector<Value>& args) -> Value { return booleanOf(vm, args); },
       [](Vm& vm, Object*, std::vector<Value>& args) -> Value {
-        return Value(!args.empty() && vm.toBoolean(args[0]));
-      },
-      [](Vm& vm, Object*, std::vector<Value>& args) -> Value {
-        return wrap(vm, Value(!args.empty() && vm.toBoolean(args[0])));
+        return wrap(vm, booleanOf(vm, args));
       });
+  boolean->nativeInit = initWrapper(ObjectKind::Boolean, booleanOf);
   Object* booleanProto = vm.prototypeOf(u"Boolean");
   auto selfBool = [](Object* self) {
     return self && self->kind() == ObjectKind::Boolean && self->primitive.asBoolean();

@@ -49,6 +49,9 @@ class Object : public GcCell {
   explicit Object(ObjectKind kind = ObjectKind::Plain) : kind_(kind) {}
 
   ObjectKind kind() const { return kind_; }
+  // A built-in constructor called by super() makes the subclass instance
+  // one of its own kind.
+  void becomeKind(ObjectKind kind) { kind_ = kind; }
   bool isFunction() const { return kind_ == ObjectKind::Function; }
 
   PropertyMap& properties() { return properties_; }
@@ -111,6 +114,9 @@ class Function : public Object {
   NativeFn native;
   // Called by "new" instead of native when set; it builds the object itself.
   NativeFn nativeConstruct;
+  // Called by super() from a subclass constructor when set: it makes the
+  // given object an instance of this built-in class.
+  NativeFn nativeInit;
 
   // Script functions.
   std::shared_ptr<const CodeBlock> code;
