@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "player/avm1/Activation.h"
 #include "player/avm1/Builtins.h"
 #include "player/avm1/NumberFormat.h"
 #include "player/avm1/Vm.h"
@@ -11,6 +12,12 @@
 namespace avm1 {
 
 namespace {
+
+// ASnew(): whether the script function running now was called by "new".
+Value asNew(Vm& vm, Object*, std::vector<Value>&) {
+  Activation* act = vm.activation();
+  return Value(act != nullptr && act->isFunction && act->constructing);
+}
 
 struct NativeRun {
   int category;
@@ -143,6 +150,7 @@ Value setNativeAccessor(Vm& vm, Object*, std::vector<Value>& args) {
 }  // namespace
 
 void installNativeTable(Vm& vm) {
+  vm.registerNative(2, 0, vm.newNative(u"ASnew", asNew));
   Function* asNative = vm.newNative(u"ASnative", [](Vm& vm, Object*, std::vector<Value>& args) {
     int category = toClampedInt(vm.toNumber(arg(args, 0)));
     int index = toClampedInt(vm.toNumber(arg(args, 1)));

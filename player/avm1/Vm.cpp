@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "player/avm1/Activation.h"
 #include "player/avm1/Builtins.h"
@@ -642,12 +643,14 @@ Value Vm::construct(const Value& constructor, std::vector<Value> args) {
   Object* o = newObject(proto);
   define(o, u"__constructor__", f, propflags::DontEnum);
   if (version() < 7) define(o, u"constructor", f, propflags::DontEnum);
+  constructNext_ = true;
   callFunction(f, o, args, proto);
   return o;
 }
 
 Value Vm::callFunction(Function* f, Object* thisObject, std::vector<Value>& args,
                        Object* superProto) {
+  const bool constructing = std::exchange(constructNext_, false);
   if (f->isNative()) {
     // Natives can call back into script (valueOf, toString, sort); the
     // bound keeps such chains off the end of the C++ stack.
@@ -666,6 +669,7 @@ Value Vm::callFunction(Function* f, Object* thisObject, std::vector<Value>& args
     throw ScriptAbort{std::to_string(limits_.maxRecursion) +
                       " levels of recursion were exceeded in one action list."};
   Activation act;
+  act.constructing = constructing;
   act.code = f->code;
   // Function bodies follow SWF 5 rules at least, even in SWF 4 movies.
   act.version = std::max(f->code->swfVersion, 5);

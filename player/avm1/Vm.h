@@ -240,6 +240,8 @@ class Vm {
   Activation* current_ = nullptr;
   int depth_ = 0;
   int nativeDepth_ = 0;
+  // Set by construct() for the one call it makes.
+  bool constructNext_ = false;
   // How deep each property's accessors and watcher are nested in themselves.
   std::map<AccessKey, int> accessorDepths_;
   // Set when a nested list aborted; the outer lists end at their next action.
