@@ -331,15 +331,14 @@ Property* Vm::findOwn(Object* object, std::u16string_view name) {
 }
 
 namespace {
-// The accessors of one property (and the watcher of one) nest at most this
-// deep within themselves;
-// beyond it a read gives the property's stored value, a write only stores,
-// and the script goes on.
+// The getter, setter and watcher of one property nest at most this deep
+// within one another; beyond it a read gives the property's stored value, a
+// write only stores, and the script goes on.
 constexpr int kMaxAccessorDepth = 65;
 }  // namespace
 
-Vm::AccessKey Vm::accessKey(Object* holder, std::u16string_view name, bool watcher) const {
-  return AccessKey{holder, caseSensitive() ? std::u16string(name) : foldCase(name), watcher};
+Vm::AccessKey Vm::accessKey(Object* holder, std::u16string_view name) const {
+  return AccessKey{holder, caseSensitive() ? std::u16string(name) : foldCase(name)};
 }
 
 bool Vm::accessorExhausted(const AccessKey& key) const {
@@ -349,7 +348,7 @@ bool Vm::accessorExhausted(const AccessKey& key) const {
 
 Value Vm::getVirtual(Object* receiver, Object* holder, std::u16string_view name, Property& p) {
   if (!p.getter) return Value();
-  AccessKey key = accessKey(holder, name, false);
+  AccessKey key = accessKey(holder, name);
   if (accessorExhausted(key)) return p.value;
   return callAccessor(p.getter, receiver, {}, key);
 }
@@ -460,6 +459,9 @@ void Vm::set(Object* object, std::u16string_view name, const Value& input) {
   Value value = input;
   for (Watcher& w : object->watchers) {
     if (!sameName(w.name, name, caseSensitive()) || !w.callback) continue;
+    // Past its nesting bound a watcher is passed by and the value stands.
+    AccessKey key = accessKey(object, name);
+    if (accessorExhausted(key)) break;
     // The old value is the stored one: a getter on the way is not called.
     Value oldValue;
     int depth = 0;
@@ -473,7 +475,7 @@ void Vm::set(Object* object, std::u16string_view name, const Value& input) {
     Value userData = w.userData;
     // Watchers may assign watched properties again; they nest like getters.
     value = callAccessor(callback, object, {Value(std::u16string(name)), oldValue, value, userData},
-                         accessKey(object, name, true));
+                         key);
     break;
   }
 
@@ -490,7 +492,7 @@ void Vm::set(Object* object, std::u16string_view name, const Value& input) {
     if (p->isVirtual()) {
       // The value is stored beside the setter too: reads past the nesting
       // bound and the array methods see it.
-      if (p->setter) callAccessor(p->setter, object, {value}, accessKey(object, name, false));
+      if (p->setter) callAccessor(p->setter, object, {value}, accessKey(object, name));
       p->value = value;
       return;
     }
@@ -511,7 +513,7 @@ void Vm::set(Object* object, std::u16string_view name, const Value& input) {
        cur = cur->proto(caseSensitive()), ++depth) {
     if (Property* p = findOwn(cur, name)) {
       if (p->isVirtual()) {
-        if (p->setter) callAccessor(p->setter, object, {value}, accessKey(cur, name, false));
+        if (p->setter) callAccessor(p->setter, object, {value}, accessKey(cur, name));
         return;
       }
       break;

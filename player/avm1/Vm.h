@@ -202,16 +202,16 @@ class Vm {
  private:
   void installGlobals();
   void markRoots(Tracer& tracer);
-  // One property's accessors, or its watcher, as nesting is counted.
+  // One property, as the nesting of its getter, setter and watcher is
+  // counted together.
   struct AccessKey {
     Object* holder;
     std::u16string name;
-    bool watcher;
     bool operator<(const AccessKey& o) const {
-      return std::tie(holder, name, watcher) < std::tie(o.holder, o.name, o.watcher);
+      return std::tie(holder, name) < std::tie(o.holder, o.name);
     }
   };
-  AccessKey accessKey(Object* holder, std::u16string_view name, bool watcher) const;
+  AccessKey accessKey(Object* holder, std::u16string_view name) const;
   bool accessorExhausted(const AccessKey& key) const;
   Value getVirtual(Object* receiver, Object* holder, std::u16string_view name, Property& p);
   Value callAccessor(Object* accessor, Object* receiver, std::vector<Value> args,
@@ -242,7 +242,7 @@ class Vm {
   int nativeDepth_ = 0;
   // Set by construct() for the one call it makes.
   bool constructNext_ = false;
-  // How deep each property's accessors and watcher are nested in themselves.
+  // How deep each property's getter, setter and watcher are nested.
   std::map<AccessKey, int> accessorDepths_;
   // Set when a nested list aborted; the outer lists end at their next action.
   bool abortPending_ = false;
