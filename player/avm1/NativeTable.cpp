@@ -94,56 +94,53 @@ Object* resolveHolder(Vm& vm, std::u16string_view path) {
   return cur;
 }
 
-// The category and first index an ASSetNative call names; their conversions
-// may run script (valueOf) and throw.
-void readNumbering(Vm& vm, std::vector<Value>& args, int& category, int& index) {
-  category = toClampedInt(vm.toNumber(arg(args, 1)));
-  index = args.size() > 3 ? toClampedInt(vm.toNumber(args[3])) : 0;
-}
-
-Value setNative(Vm& vm, Object*, std::vector<Value>& args) {
+// ASSetNative(object, category, "name,name,...", firstIndex): calls
+// f(object, name, version flags, category, index) for each named item, the
+// numbers going up by step per item, empty ones included. The number
+// conversions may run script (valueOf) and throw.
+template <class F>
+void forEachNativeName(Vm& vm, std::vector<Value>& args, int step, F&& f) {
   Object* target = arg(args, 0).asObject();
-  if (!target || args.size() < 3) return Value();
-  int category = 0, index = 0;
-  readNumbering(vm, args, category, index);
+  if (!target || args.size() < 3) return;
+  int category = toClampedInt(vm.toNumber(args[1]));
+  int index = args.size() > 3 ? toClampedInt(vm.toNumber(args[3])) : 0;
   std::u16string names = vm.toString(args[2]);
   forEachItem(names, [&](std::u16string_view item) {
     std::uint16_t flags = 0;
     std::u16string_view name = takeVersionPrefix(item, flags);
-    Object* fn = vm.nativeFunction(category, index++);
-    if (name.empty()) return;
-    // An existing property takes the function and keeps its flags.
-    if (Property* p = target->properties().find(name, vm.caseSensitive())) {
-      p->value = fn;
-      p->getter = p->setter = nullptr;
-      return;
-    }
-    vm.define(target, name, fn, flags);
+    if (!name.empty()) f(target, name, flags, category, index);
+    index += step;
   });
+}
+
+Value setNative(Vm& vm, Object*, std::vector<Value>& args) {
+  forEachNativeName(vm, args, 1,
+                    [&](Object* target, std::u16string_view name, std::uint16_t flags,
+                        int category, int index) {
+                      Object* fn = vm.nativeFunction(category, index);
+                      // An existing property takes the function and keeps its flags.
+                      if (Property* p = target->properties().find(name, vm.caseSensitive())) {
+                        p->value = fn;
+                        p->getter = p->setter = nullptr;
+                        return;
+                      }
+                      vm.define(target, name, fn, flags);
+                    });
   return Value();
 }
 
 Value setNativeAccessor(Vm& vm, Object*, std::vector<Value>& args) {
-  Object* target = arg(args, 0).asObject();
-  if (!target || args.size() < 3) return Value();
-  int category = 0, index = 0;
-  readNumbering(vm, args, category, index);
-  std::u16string names = vm.toString(args[2]);
-  forEachItem(names, [&](std::u16string_view item) {
-    std::uint16_t flags = 0;
-    std::u16string_view name = takeVersionPrefix(item, flags);
-    // A getter and its setter take two numbers.
-    Object* getter = vm.nativeFunction(category, index);
-    Object* setter = vm.nativeFunction(category, index + 1);
-    index += 2;
-    if (name.empty()) return;
-    // An existing property becomes the accessor where it stands.
-    Property* p = target->properties().find(name, vm.caseSensitive());
-    if (!p) p = &target->properties().add(std::u16string(name), Property{});
-    p->getter = getter;
-    p->setter = setter;
-    p->flags = flags;
-  });
+  // A getter and its setter take two numbers.
+  forEachNativeName(vm, args, 2,
+                    [&](Object* target, std::u16string_view name, std::uint16_t flags,
+                        int category, int index) {
+                      // An existing property becomes the accessor where it stands.
+                      Property* p = target->properties().find(name, vm.caseSensitive());
+                      if (!p) p = &target->properties().add(std::u16string(name), Property{});
+                      p->getter = vm.nativeFunction(category, index);
+                      p->setter = vm.nativeFunction(category, index + 1);
+                      p->flags = flags;
+                    });
   return Value();
 }
 
