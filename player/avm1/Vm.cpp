@@ -361,8 +361,9 @@ Value Vm::callAccessor(Object* accessor, Object* receiver, std::vector<Value> ar
     std::map<AccessKey, int>& depths;
     const AccessKey& key;
     ~Unwind() {
+      // The entry is gone when the property was deleted meanwhile.
       auto it = depths.find(key);
-      if (--it->second == 0) depths.erase(it);
+      if (it != depths.end() && --it->second <= 0) depths.erase(it);
     }
   } unwind{accessorDepths_, key};
   return call(accessor, receiver, std::move(args));
@@ -569,6 +570,8 @@ bool Vm::hasProperty(Object* object, std::u16string_view name) {
 bool Vm::remove(Object* object, std::u16string_view name) {
   Property* p = object->properties().find(name, caseSensitive());
   if (!p || (p->flags & propflags::DontDelete)) return false;
+  // A property made again under the name starts its nesting afresh.
+  if (p->isVirtual() && !accessorDepths_.empty()) accessorDepths_.erase(accessKey(object, name));
   return object->properties().erase(name, caseSensitive());
 }
 
