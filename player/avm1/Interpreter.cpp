@@ -110,7 +110,8 @@ void Interpreter::prepareFunction(Function* f) {
   };
   using namespace swf::function2;
   // Suppressing wins over preloading, though the register stays taken.
-  if (f->flags & PreloadThis) preload(f->flags & SuppressThis ? Value() : Value(act_.thisObject));
+  if (f->flags & PreloadThis)
+    preload(f->flags & SuppressThis || !act_.thisObject ? Value() : Value(act_.thisObject));
   if (f->flags & PreloadArguments)
     preload(arguments);
   else if (!(f->flags & SuppressArguments))
@@ -490,8 +491,9 @@ bool Interpreter::callMethodAction() {
 
   if (name.empty()) {
     Object* f = targetObject;
-    push(f && f->isFunction() ? vm_.callFunction(static_cast<Function*>(f), nullptr, args)
-                              : Value());
+    push(f && f->isFunction()
+             ? vm_.callFunction(static_cast<Function*>(f), nullptr, args, nullptr, true)
+             : Value());
     return true;
   }
   Object* self = targetObject ? targetObject : vm_.toObject(target);

@@ -654,7 +654,7 @@ Value Vm::construct(const Value& constructor, std::vector<Value> args) {
 }
 
 Value Vm::callFunction(Function* f, Object* thisObject, std::vector<Value>& args,
-                       Object* superProto) {
+                       Object* superProto, bool unbound) {
   const bool constructing = std::exchange(constructNext_, false);
   if (f->isNative()) {
     // Natives can call back into script (valueOf, toString, sort); the
@@ -696,7 +696,7 @@ Value Vm::callFunction(Function* f, Object* thisObject, std::vector<Value>& args
     outer = act.baseClip ? newScope(ScopeKind::Target, act.baseClip, global) : global;
   }
   act.target = act.baseClip;
-  act.thisObject = thisObject ? thisObject : act.baseClip;
+  act.thisObject = thisObject || unbound ? thisObject : act.baseClip;
   act.superProto = superProto;
   if (!superProto && thisObject) {
     // A plain call of a method: super reads from the object's prototype.

@@ -148,9 +148,11 @@ class Vm {
   Value call(const Value& function, const Value& thisValue, std::vector<Value> args);
   Value callMethod(const Value& target, std::u16string_view name, std::vector<Value> args);
   Value construct(const Value& constructor, std::vector<Value> args);
-  // Calls with "this" set as a function call on a method does.
+  // Calls with "this" set as a function call on a method does. Without a
+  // "this" the function runs on its timeline, unless unbound: a function
+  // value called by itself has no "this" at all.
   Value callFunction(Function* f, Object* thisObject, std::vector<Value>& args,
-                     Object* superProto = nullptr);
+                     Object* superProto = nullptr, bool unbound = false);
   bool instanceOf(const Value& v, Object* constructor);
 
   // ---- Display objects ---------------------------------------------------
