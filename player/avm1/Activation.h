@@ -30,6 +30,8 @@ struct Activation {
   Object* superProto = nullptr;
   Activation* caller = nullptr;
   bool isFunction = false;
+  // The function runs as a constructor, called by "new".
+  bool constructing = false;
 };
 
 }  // namespace avm1

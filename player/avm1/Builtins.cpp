@@ -92,6 +92,7 @@ void Vm::installGlobals() {
   installPlaceholderClasses(*this);
   installStageDisplayState(*this);
   installAsBroadcaster(*this);
+  installNativeTable(*this);
 }
 
 }  // namespace avm1

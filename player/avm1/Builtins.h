@@ -75,6 +75,8 @@ void installGeomTransform(Vm& vm);
 void installDisplacementMapFilter(Vm& vm);
 void installPlaceholderClasses(Vm& vm);
 void installStageDisplayState(Vm& vm);
+// ASnative and its kin; numbers the built-ins installed before it.
+void installNativeTable(Vm& vm);
 // Runs last: it makes the built-in broadcasters among the classes above.
 void installAsBroadcaster(Vm& vm);
 // What AsBroadcaster.initialize does to an object.

@@ -176,9 +176,8 @@ void setter(Vm& vm, Object* proto, std::u16string_view name, int first, bool utc
   });
 }
 
-Value construct(Vm& vm, Object*, std::vector<Value>& args) {
-  Object* d = vm.heap().make<Object>(ObjectKind::Date);
-  d->setProto(vm.prototypeOf(u"Date"));
+// The time a new Date(args) stands for.
+double timeFrom(Vm& vm, std::vector<Value>& args) {
   double t;
   if (args.empty()) {
     t = std::floor(vm.host().nowMs());
@@ -187,8 +186,22 @@ Value construct(Vm& vm, Object*, std::vector<Value>& args) {
   } else {
     t = timeFromParts(vm, args) - offsetMs(vm);
   }
-  d->primitive = Value(t);
+  // Unlike the setters, the constructor keeps far times as they are.
+  return t;
+}
+
+Value construct(Vm& vm, Object*, std::vector<Value>& args) {
+  Object* d = vm.heap().make<Object>(ObjectKind::Date);
+  d->setProto(vm.prototypeOf(u"Date"));
+  d->primitive = Value(timeFrom(vm, args));
   return d;
+}
+
+// super(args) in a subclass constructor: "this" becomes the Date.
+Value initialize(Vm& vm, Object* self, std::vector<Value>& args) {
+  self->becomeKind(ObjectKind::Date);
+  self->primitive = Value(timeFrom(vm, args));
+  return Value(self);
 }
 
 }  // namespace
@@ -200,6 +213,7 @@ void installDateClass(Vm& vm) {
         return Value(dateString(vm, std::floor(vm.host().nowMs())));
       },
       construct);
+  ctor->nativeInit = initialize;
   Object* proto = vm.prototypeOf(u"Date");
   defineMethod(vm, ctor, u"UTC", [](Vm& vm, Object*, std::vector<Value>& args) {
     // A year alone is not enough.

@@ -110,7 +110,8 @@ void Interpreter::prepareFunction(Function* f) {
   };
   using namespace swf::function2;
   // Suppressing wins over preloading, though the register stays taken.
-  if (f->flags & PreloadThis) preload(f->flags & SuppressThis ? Value() : Value(act_.thisObject));
+  if (f->flags & PreloadThis)
+    preload(f->flags & SuppressThis || !act_.thisObject ? Value() : Value(act_.thisObject));
   if (f->flags & PreloadArguments)
     preload(arguments);
   else if (!(f->flags & SuppressArguments))
@@ -143,6 +144,13 @@ Object* Interpreter::makeSuper() {
   Object* s = vm_.heap().make<Object>(ObjectKind::Super);
   s->superThis = act_.thisObject;
   s->superProto = act_.superProto;
+  int depth = 0;
+  for (Object* cur = act_.thisObject; cur && depth < 256; cur = cur->proto(), ++depth) {
+    if (cur == act_.superProto) {
+      s->superDepth = depth;
+      break;
+    }
+  }
   return s;
 }
 
@@ -183,7 +191,7 @@ Value Interpreter::lookup(std::u16string_view name, Object** holder) {
   if (thisHidden && name == u"this") return act_.baseClip ? Value(act_.baseClip) : Value();
   if (!thisHidden && equalsName(name, u"this", cs))
     return act_.thisObject ? Value(act_.thisObject) : Value();
-  if (act_.version >= 6 && equalsName(name, u"_global", cs)) return vm_.global();
+  // A variable named _global shadows the global object.
   for (Scope* s = act_.scope; s; s = s->parent) {
     Object* object = s->kind == ScopeKind::Target ? liveTimeline(s->object) : s->object;
     if (object && vm_.hasProperty(object, name)) {
@@ -191,6 +199,7 @@ Value Interpreter::lookup(std::u16string_view name, Object** holder) {
       return vm_.get(object, name);
     }
   }
+  if (act_.version >= 6 && equalsName(name, u"_global", cs)) return vm_.global();
   const bool superHidden =
       f && f->isFunction2 && (f->flags & (swf::function2::SuppressSuper | swf::function2::PreloadSuper));
   if (equalsName(name, u"super", cs) && act_.isFunction && !superHidden) return makeSuper();
@@ -261,8 +270,8 @@ Object* Interpreter::resolvePathObject(std::u16string_view path, std::u16string_
   return walk(lookup(segments[0]), 1);
 }
 
-Value Interpreter::getVariable(std::u16string_view name) {
-  if (!isPathName(name)) return lookup(name);
+Value Interpreter::getVariable(std::u16string_view name, Object** holderOut) {
+  if (!isPathName(name)) return lookup(name, holderOut);
   std::size_t split = name.rfind(u':');
   if (split == std::u16string_view::npos) split = name.rfind(u'.');
   if (split == std::u16string_view::npos) {
@@ -275,6 +284,7 @@ Value Interpreter::getVariable(std::u16string_view name) {
     // "a.b" where "a" is no object: a plain variable may carry the dot.
     return split == 0 ? lookup(name.substr(1)) : Value();
   }
+  if (holderOut) *holderOut = holder;
   return vm_.get(holder, name.substr(split + 1));
 }
 
@@ -448,12 +458,33 @@ Object* ownerOf(Vm& vm, Object* start, std::u16string_view name) {
     if (vm.hasOwnProperty(cur, name)) return cur;
   return nullptr;
 }
+
+// The same for what super reaches: a super object in the chain stands for
+// the chain it reads, and a display object ends it, as super never turns
+// anything into an object on the way.
+Object* superOwnerOf(Vm& vm, Object* start, std::u16string_view name) {
+  int depth = 0;
+  for (Object* cur = start; cur && depth < 256; ++depth) {
+    if (cur->kind() == ObjectKind::DisplayObject) return nullptr;
+    if (cur->kind() == ObjectKind::Super) {
+      cur = cur->superBase() ? cur->superBase()->proto() : nullptr;
+      continue;
+    }
+    if (vm.hasOwnProperty(cur, name)) return cur;
+    cur = cur->proto();
+  }
+  return nullptr;
+}
 }  // namespace
 
 Value Interpreter::callSuperConstructor(Object* super, std::vector<Value>& args) {
-  Object* base = super->superProto;
+  Object* base = super->superBase();
   if (!base) return Value();
-  Object* f = vm_.get(base, u"__constructor__").asObject();
+  // super() asks no __resolve.
+  Object* holder = superOwnerOf(vm_, base, u"__constructor__");
+  Object* f = holder ? vm_.get(holder, u"__constructor__").asObject() : nullptr;
+  if (f && f->isFunction() && static_cast<Function*>(f)->nativeInit && super->superThis)
+    return static_cast<Function*>(f)->nativeInit(vm_, super->superThis, args);
   return f && f->isFunction() ? vm_.callFunction(static_cast<Function*>(f), super->superThis, args, base->proto())
                               : Value();
 }
@@ -467,7 +498,7 @@ bool Interpreter::callMethodAction() {
 
   if (targetObject && targetObject->kind() == ObjectKind::Super) {
     Object* self = targetObject->superThis;
-    Object* base = targetObject->superProto;
+    Object* base = targetObject->superBase();
     if (!base) {
       push(Value());
       return true;
@@ -476,7 +507,8 @@ bool Interpreter::callMethodAction() {
       push(callSuperConstructor(targetObject, args));
       return true;
     }
-    Object* owner = ownerOf(vm_, base->proto(), name);
+    Object* owner =
+        base->kind() == ObjectKind::DisplayObject ? nullptr : superOwnerOf(vm_, base->proto(), name);
     Value fn = owner ? vm_.get(owner, name) : Value();
     Object* f = fn.asObject();
     push(f && f->isFunction() ? vm_.callFunction(static_cast<Function*>(f), self, args, owner)
@@ -486,8 +518,9 @@ bool Interpreter::callMethodAction() {
 
   if (name.empty()) {
     Object* f = targetObject;
-    push(f && f->isFunction() ? vm_.callFunction(static_cast<Function*>(f), nullptr, args)
-                              : Value());
+    push(f && f->isFunction()
+             ? vm_.callFunction(static_cast<Function*>(f), nullptr, args, nullptr, true)
+             : Value());
     return true;
   }
   Object* self = targetObject ? targetObject : vm_.toObject(target);
@@ -501,7 +534,10 @@ bool Interpreter::callMethodAction() {
     push(Value());
     return true;
   }
+  // A method found on the object itself counts as found on its prototype:
+  // super then reads past that prototype, never the object's own members.
   Object* owner = ownerOf(vm_, self, name);
+  if (owner == self) owner = self->proto();
   push(vm_.callFunction(static_cast<Function*>(f), self, args, owner));
   return true;
 }
@@ -554,7 +590,7 @@ void Interpreter::defineFunction(std::size_t payload, std::size_t end, bool vers
   f->baseClip = act_.baseClip;
   Object* proto = vm_.newObject();
   vm_.define(proto, u"constructor", f, propflags::DontEnum);
-  vm_.define(f, u"prototype", proto, propflags::DontEnum);
+  vm_.define(f, u"prototype", proto, propflags::DontEnum | propflags::DontDelete);
   next += f->length;
   if (f->name.empty())
     push(Value(static_cast<Object*>(f)));
@@ -1174,10 +1210,10 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
       case ActionCode::CallFunction: {
         std::u16string name = vm_.toString(pop());
         std::vector<Value> args = popArgs();
-        // A function found on a with object or a timeline runs with that
-        // object as "this".
+        // A function found on a with object, a timeline or at the end of a
+        // path runs with that object as "this".
         Object* holder = nullptr;
-        Value fn = isPathName(name) ? getVariable(name) : lookup(name, &holder);
+        Value fn = getVariable(name, &holder);
         Object* f = fn.asObject();
         if (f && f->kind() == ObjectKind::Super) {
           // super() as a plain call runs the superclass constructor.

@@ -46,7 +46,7 @@ class Interpreter {
   std::uint16_t u16(std::size_t at) const;
 
   // Variables and paths.
-  Value getVariable(std::u16string_view name);
+  Value getVariable(std::u16string_view name, Object** holder = nullptr);
   void setVariable(std::u16string_view name, const Value& value);
   void defineLocal(std::u16string_view name, const Value& value);
   bool deleteVariable(std::u16string_view name);

@@ -7,11 +7,13 @@
 #include <chrono>
 #include <functional>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <random>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -100,6 +102,10 @@ class Vm {
   // object.
   void constructClip(ClipHost* clip, Object* cls, Object* init);
 
+  // The player's numbered native functions (ASnative); nullptr when none.
+  Object* nativeFunction(int category, int index) const;
+  void registerNative(int category, int index, Object* fn);
+
   // Extra roots the host holds (e.g. callbacks it keeps).
   void addRoot(Object* object);
   void removeRoot(Object* object);
@@ -162,9 +168,11 @@ class Vm {
   Value call(const Value& function, const Value& thisValue, std::vector<Value> args);
   Value callMethod(const Value& target, std::u16string_view name, std::vector<Value> args);
   Value construct(const Value& constructor, std::vector<Value> args);
-  // Calls with "this" set as a function call on a method does.
+  // Calls with "this" set as a function call on a method does. Without a
+  // "this" the function runs on its timeline, unless unbound: a function
+  // value called by itself has no "this" at all.
   Value callFunction(Function* f, Object* thisObject, std::vector<Value>& args,
-                     Object* superProto = nullptr);
+                     Object* superProto = nullptr, bool unbound = false);
   bool instanceOf(const Value& v, Object* constructor);
 
   // ---- Display objects ---------------------------------------------------
@@ -218,8 +226,20 @@ class Vm {
   void markRoots(Tracer& tracer);
   // The prototype chain walk of get; found tells whether any link had it.
   Value lookup(Object* object, std::u16string_view name, bool& found);
-  Value getVirtual(Object* receiver, Property& p);
-  Value callAccessor(Object* accessor, Object* receiver, std::vector<Value> args);
+  // One property, as the nesting of its getter, setter and watcher is
+  // counted together.
+  struct AccessKey {
+    Object* holder;
+    std::u16string name;
+    bool operator<(const AccessKey& o) const {
+      return std::tie(holder, name) < std::tie(o.holder, o.name);
+    }
+  };
+  AccessKey accessKey(Object* holder, std::u16string_view name) const;
+  bool accessorExhausted(const AccessKey& key) const;
+  Value getVirtual(Object* receiver, Object* holder, std::u16string_view name, Property& p);
+  Value callAccessor(Object* accessor, Object* receiver, std::vector<Value> args,
+                     const AccessKey& key);
 
   VmHost& host_;
   DisplayHost* display_ = nullptr;
@@ -235,6 +255,7 @@ class Vm {
   Object* arrayProto_ = nullptr;
   std::unordered_map<std::u16string, Object*> prototypes_;
   std::unordered_map<std::u16string, Object*> registeredClasses_;
+  std::map<std::pair<int, int>, Object*> natives_;
   std::unordered_map<ClipHost*, Object*> clipObjects_;
   std::vector<Object*> hostRoots_;
   std::vector<Object*> pinned_;
@@ -244,7 +265,10 @@ class Vm {
   Activation* current_ = nullptr;
   int depth_ = 0;
   int nativeDepth_ = 0;
-  int accessorDepth_ = 0;
+  // Set by construct() for the one call it makes.
+  bool constructNext_ = false;
+  // How deep each property's getter, setter and watcher are nested.
+  std::map<AccessKey, int> accessorDepths_;
   // Set when a nested list aborted; the outer lists end at their next action.
   bool abortPending_ = false;
   std::optional<Value> deferredThrow_;
