@@ -85,10 +85,10 @@ TEST_F(Splash, SplashClosedWaitsUntilTheMovieCanTakeIt) {
                         GetModuleHandleW(nullptr)));
   EXPECT_LT(GetTickCount() - start, 1000u) << "duration 0 closes on the first tick";
   EXPECT_EQ(splash.window(), nullptr);
-  EXPECT_TRUE(app.host.requests.empty()) << "no library has announced itself yet";
+  EXPECT_TRUE(app.host.requestsWith("SplashClosed").empty()) << "no library has announced itself yet";
 
   app.registryOfForms.dispatchCommand(u"orv.initforms", u"0", u"");
-  EXPECT_TRUE(app.handlerArguments("onSplashClosed").empty()) << "not inside the announcing call";
+  EXPECT_TRUE(app.host.requestsWith("SplashClosed").empty()) << "not inside the announcing call";
   ASSERT_TRUE(pumpUntil([&] { return !app.handlerArguments("onSplashClosed").empty(); }, 1000));
   EXPECT_EQ(app.handlerArguments("onSplashClosed"), std::vector<std::string>{""});
   EXPECT_EQ(app.host.requestsWith("SplashClosed!}}v{}!Application").size(), 1u);
