@@ -28,8 +28,9 @@ class FormLink {
 
   // The movie's script library has set itself up and can take host calls
   // once the script that said so has returned: the loader sends
-  // "orv.initforms" just before it loads the real movie, a library of a
-  // newer movie ends with "orv.flash9ready". Told from inside that script.
+  // "orv.initforms" just before it loads the real movie, the library of an
+  // ActionScript 3 movie follows it with "orv.flash9ready". Told from inside
+  // that script.
   void setScriptReadyListener(std::function<void()> listener) {
     scriptReady_ = std::move(listener);
   }
