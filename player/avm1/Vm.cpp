@@ -400,12 +400,16 @@ void Vm::set(Object* object, std::u16string_view name, const Value& input) {
       double n = toNumber(value);
       if (std::isnan(n) || n < 0) n = 0;
       n = std::floor(n);
-      std::vector<std::u16string> doomed;
-      object->properties().forEach([&](const std::u16string& key, const Property&) {
-        double index;
-        if (arrayIndex(key, index) && index >= n) doomed.push_back(key);
-      });
-      for (const auto& key : doomed) object->properties().erase(key, true);
+      // Every index property lies below the length, so only a shorter
+      // length has elements to drop; push() and growing stay cheap.
+      if (n < object->arrayLength) {
+        std::vector<std::u16string> doomed;
+        object->properties().forEach([&](const std::u16string& key, const Property&) {
+          double index;
+          if (arrayIndex(key, index) && index >= n) doomed.push_back(key);
+        });
+        for (const auto& key : doomed) object->properties().erase(key, true);
+      }
       object->arrayLength = n;
       return;
     }
