@@ -20,8 +20,34 @@ std::u16string foldCase(std::u16string_view text) {
   return out;
 }
 
+std::size_t PropertyMap::FoldedHash::operator()(std::u16string_view name) const {
+  // FNV-1a over the folded code units.
+  std::size_t h = 14695981039346656037ull;
+  for (char16_t c : name) {
+    h ^= lowerCase(c);
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+bool PropertyMap::FoldedEqual::operator()(std::u16string_view a, std::u16string_view b) const {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i] && lowerCase(a[i]) != lowerCase(b[i])) return false;
+  return true;
+}
+
 int PropertyMap::indexOf(std::u16string_view name, bool caseSensitive) const {
-  auto it = byFolded_.find(foldCase(name));
+  if (byFolded_.empty()) {
+    const FoldedEqual sameFolded;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      const Entry& e = entries_[i];
+      if (!e.alive) continue;
+      if (caseSensitive ? e.name == name : sameFolded(e.name, name)) return static_cast<int>(i);
+    }
+    return -1;
+  }
+  auto it = byFolded_.find(name);
   if (it == byFolded_.end()) return -1;
   for (std::uint32_t index : it->second) {
     const Entry& e = entries_[index];
@@ -48,9 +74,11 @@ const std::u16string* PropertyMap::storedName(std::u16string_view name, bool cas
 
 Property& PropertyMap::add(std::u16string name, Property property) {
   auto index = static_cast<std::uint32_t>(entries_.size());
-  byFolded_[foldCase(name)].push_back(index);
+  if (!byFolded_.empty())
+    byFolded_[foldCase(name)].push_back(index);
   entries_.push_back(Entry{std::move(name), std::move(property), true});
   ++live_;
+  if (byFolded_.empty() && entries_.size() >= kIndexFrom) rebuildIndex();
   return entries_.back().property;
 }
 
@@ -72,6 +100,7 @@ void PropertyMap::rebuildIndex() {
     if (e.alive) kept.push_back(std::move(e));
   entries_ = std::move(kept);
   byFolded_.clear();
+  if (entries_.size() < kIndexFrom) return;
   for (std::uint32_t i = 0; i < entries_.size(); ++i)
     byFolded_[foldCase(entries_[i].name)].push_back(i);
 }

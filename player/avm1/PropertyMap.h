@@ -74,11 +74,24 @@ class PropertyMap {
     Property property;
     bool alive = true;
   };
+  // Hashes and compares names as folded, without building the folded text.
+  struct FoldedHash {
+    using is_transparent = void;
+    std::size_t operator()(std::u16string_view name) const;
+  };
+  struct FoldedEqual {
+    using is_transparent = void;
+    bool operator()(std::u16string_view a, std::u16string_view b) const;
+  };
+  // Maps this small are searched entry by entry; larger ones get the index.
+  static constexpr std::size_t kIndexFrom = 12;
+
   int indexOf(std::u16string_view name, bool caseSensitive) const;
   void rebuildIndex();
 
   std::vector<Entry> entries_;
-  std::unordered_map<std::u16string, std::vector<std::uint32_t>> byFolded_;
+  // Entry positions by folded name; empty while the map is small.
+  std::unordered_map<std::u16string, std::vector<std::uint32_t>, FoldedHash, FoldedEqual> byFolded_;
   std::size_t live_ = 0;
 };
 
