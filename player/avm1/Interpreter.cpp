@@ -851,9 +851,8 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
       }
       case ActionCode::StringAdd: {
         Value bv = pop();
-        std::u16string a = vm_.toString(pop());
-        std::u16string b = vm_.toString(bv);
-        push(Value(a + b));
+        Value a = vm_.toStringValue(pop());
+        push(Value::concat(a, vm_.toStringValue(bv)));
         break;
       }
       case ActionCode::CharToAscii:

@@ -10,7 +10,11 @@ namespace avm1 {
 Value scriptAdd(Vm& vm, const Value& a, const Value& b) {
   Value pa = vm.toPrimitive(a);
   Value pb = vm.toPrimitive(b);
-  if (pa.isString() || pb.isString()) return Value(vm.toString(pa) + vm.toString(pb));
+  if (pa.isString() || pb.isString()) {
+    // Strings stay as they are, so a long left side is shared, not copied.
+    Value left = vm.toStringValue(pa);
+    return Value::concat(left, vm.toStringValue(pb));
+  }
   return Value(vm.toNumber(pa) + vm.toNumber(pb));
 }
 

@@ -371,7 +371,7 @@ Value Vm::getMember(const Value& target, std::u16string_view name) {
   if (target.isObject()) return get(target.asObject(), name);
   if (target.isNullish()) return Value();
   if (target.isString() && sameName(name, u"length", caseSensitive()))
-    return Value(static_cast<double>(target.asString().size()));
+    return Value(static_cast<double>(target.stringLength()));
   Object* boxed = toObject(target);
   return boxed ? get(boxed, name) : Value();
 }
