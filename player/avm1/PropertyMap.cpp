@@ -74,6 +74,9 @@ const std::u16string* PropertyMap::storedName(std::u16string_view name, bool cas
 
 Property& PropertyMap::add(std::u16string name, Property property) {
   auto index = static_cast<std::uint32_t>(entries_.size());
+  // Most objects hold a few properties (a prototype link, a constructor, some
+  // members): one allocation for them instead of a regrowth per add.
+  if (entries_.capacity() == 0) entries_.reserve(4);
   if (!byFolded_.empty())
     byFolded_[foldCase(name)].push_back(index);
   entries_.push_back(Entry{std::move(name), std::move(property), true});
