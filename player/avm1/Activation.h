@@ -23,7 +23,10 @@ struct Activation {
   Object* target = nullptr;
   Object* baseClip = nullptr;
   Function* callee = nullptr;
+  // The arguments object; null when the function suppresses it.
   Object* arguments = nullptr;
+  // The values the call passed, for the parameters.
+  const std::vector<Value>* args = nullptr;
   Object* superProto = nullptr;
   Activation* caller = nullptr;
   bool isFunction = false;

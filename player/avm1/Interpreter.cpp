@@ -90,10 +90,9 @@ std::u16string Interpreter::readString(std::size_t& at, std::size_t end) const {
 
 void Interpreter::prepareFunction(Function* f) {
   Object* locals = act_.scope->object;
-  std::vector<Value> args;
+  static const std::vector<Value> none;
+  const std::vector<Value>& args = act_.args ? *act_.args : none;
   Object* arguments = act_.arguments;
-  std::size_t argc = static_cast<std::size_t>(arguments->arrayLength);
-  for (std::size_t i = 0; i < argc; ++i) args.push_back(vm_.get(arguments, numberToString(static_cast<double>(i))));
   auto arg = [&](std::size_t i) { return i < args.size() ? args[i] : Value(); };
 
   if (!f->isFunction2) {
