@@ -20,26 +20,27 @@ std::u16string foldCase(std::u16string_view text) {
   return out;
 }
 
-std::size_t PropertyMap::FoldedHash::operator()(std::u16string_view name) const {
-  // FNV-1a over the folded code units.
-  std::size_t h = 14695981039346656037ull;
-  for (char16_t c : name) {
-    h ^= lowerCase(c);
-    h *= 1099511628211ull;
-  }
-  return h;
-}
-
-bool PropertyMap::FoldedEqual::operator()(std::u16string_view a, std::u16string_view b) const {
+namespace {
+bool sameFolded(std::u16string_view a, std::u16string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
     if (a[i] != b[i] && lowerCase(a[i]) != lowerCase(b[i])) return false;
   return true;
 }
+}  // namespace
+
+std::uint32_t PropertyMap::foldedHash(std::u16string_view name) {
+  // FNV-1a over the folded code units.
+  std::uint32_t h = 2166136261u;
+  for (char16_t c : name) {
+    h ^= lowerCase(c);
+    h *= 16777619u;
+  }
+  return h;
+}
 
 int PropertyMap::indexOf(std::u16string_view name, bool caseSensitive) const {
-  if (byFolded_.empty()) {
-    const FoldedEqual sameFolded;
+  if (slots_.empty()) {
     for (std::size_t i = 0; i < entries_.size(); ++i) {
       const Entry& e = entries_[i];
       if (!e.alive) continue;
@@ -47,14 +48,19 @@ int PropertyMap::indexOf(std::u16string_view name, bool caseSensitive) const {
     }
     return -1;
   }
-  auto it = byFolded_.find(name);
-  if (it == byFolded_.end()) return -1;
-  for (std::uint32_t index : it->second) {
+  // Spellings that fold alike share a hash: the oldest match wins, as in a
+  // search from the front.
+  const std::uint32_t hash = foldedHash(name);
+  const std::size_t mask = slots_.size() - 1;
+  int found = -1;
+  for (std::size_t at = hash & mask; slots_[at] != 0; at = (at + 1) & mask) {
+    const std::uint32_t index = slots_[at] - 1;
     const Entry& e = entries_[index];
-    if (!e.alive) continue;
-    if (!caseSensitive || e.name == name) return static_cast<int>(index);
+    if (e.hash != hash || !e.alive) continue;
+    if (found >= 0 && static_cast<int>(index) > found) continue;
+    if (caseSensitive ? e.name == name : sameFolded(e.name, name)) found = static_cast<int>(index);
   }
-  return -1;
+  return found;
 }
 
 Property* PropertyMap::find(std::u16string_view name, bool caseSensitive) {
@@ -77,11 +83,16 @@ Property& PropertyMap::add(std::u16string name, Property property) {
   // Most objects hold a few properties (a prototype link, a constructor, some
   // members): one allocation for them instead of a regrowth per add.
   if (entries_.capacity() == 0) entries_.reserve(4);
-  if (!byFolded_.empty())
-    byFolded_[foldCase(name)].push_back(index);
-  entries_.push_back(Entry{std::move(name), std::move(property), true});
+  const std::uint32_t hash = foldedHash(name);
+  entries_.push_back(Entry{std::move(name), std::move(property), true, hash});
   ++live_;
-  if (byFolded_.empty() && entries_.size() >= kIndexFrom) rebuildIndex();
+  if (slots_.empty()) {
+    if (entries_.size() >= kIndexFrom) reindex();
+  } else if (entries_.size() * 2 > slots_.size()) {
+    reindex();
+  } else {
+    insertSlot(index);
+  }
   return entries_.back().property;
 }
 
@@ -102,10 +113,23 @@ void PropertyMap::rebuildIndex() {
   for (Entry& e : entries_)
     if (e.alive) kept.push_back(std::move(e));
   entries_ = std::move(kept);
-  byFolded_.clear();
-  if (entries_.size() < kIndexFrom) return;
+  slots_.clear();
+  if (entries_.size() >= kIndexFrom) reindex();
+}
+
+void PropertyMap::reindex() {
+  std::size_t size = 16;
+  while (size < entries_.size() * 4) size *= 2;
+  slots_.assign(size, 0);
   for (std::uint32_t i = 0; i < entries_.size(); ++i)
-    byFolded_[foldCase(entries_[i].name)].push_back(i);
+    if (entries_[i].alive) insertSlot(i);
+}
+
+void PropertyMap::insertSlot(std::uint32_t index) {
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t at = entries_[index].hash & mask;
+  while (slots_[at] != 0) at = (at + 1) & mask;
+  slots_[at] = index + 1;
 }
 
 }  // namespace avm1

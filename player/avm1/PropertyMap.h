@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "player/avm1/Value.h"
@@ -73,25 +72,24 @@ class PropertyMap {
     std::u16string name;
     Property property;
     bool alive = true;
-  };
-  // Hashes and compares names as folded, without building the folded text.
-  struct FoldedHash {
-    using is_transparent = void;
-    std::size_t operator()(std::u16string_view name) const;
-  };
-  struct FoldedEqual {
-    using is_transparent = void;
-    bool operator()(std::u16string_view a, std::u16string_view b) const;
+    // Hash of the folded name, for the index.
+    std::uint32_t hash = 0;
   };
   // Maps this small are searched entry by entry; larger ones get the index.
   static constexpr std::size_t kIndexFrom = 12;
 
+  static std::uint32_t foldedHash(std::u16string_view name);
   int indexOf(std::u16string_view name, bool caseSensitive) const;
+  // Drops erased entries and builds the index again.
   void rebuildIndex();
+  // Fills the index from the entries, with room to add as many again.
+  void reindex();
+  void insertSlot(std::uint32_t index);
 
   std::vector<Entry> entries_;
-  // Entry positions by folded name; empty while the map is small.
-  std::unordered_map<std::u16string, std::vector<std::uint32_t>, FoldedHash, FoldedEqual> byFolded_;
+  // Open addressing by folded hash: each slot holds an entry position + 1,
+  // 0 when free; never more than half full. Empty while the map is small.
+  std::vector<std::uint32_t> slots_;
   std::size_t live_ = 0;
 };
 
