@@ -92,10 +92,26 @@ Value sortArray(Vm& vm, Object* self, const std::vector<Value>& values, Object* 
                 const std::vector<Value>* keys = nullptr) {
   std::vector<std::size_t> order(values.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  const std::vector<Value>& sortKeys = keys ? *keys : values;
+  std::vector<Value> sortKeys = keys ? *keys : values;
+  if (!compare) {
+    // Primitives convert without running script, so each is converted once
+    // here rather than at every comparison; objects still convert as they
+    // are compared. Numbers stay numbers for a numeric sort.
+    for (Value& k : sortKeys) {
+      if (k.isObject() || ((flags & kNumeric) && k.isNumber())) continue;
+      k = (flags & kCaseInsensitive) ? Value(foldCase(vm.toString(k))) : vm.toStringValue(k);
+    }
+  }
   bool duplicate = false;
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    int c = compareValues(vm, sortKeys[a], sortKeys[b], flags, compare);
+    const Value& x = sortKeys[a];
+    const Value& y = sortKeys[b];
+    // Folding a folded text changes nothing, so two prepared strings compare
+    // directly.
+    int c = !compare && x.isString() && y.isString()
+                ? x.asString().compare(y.asString())
+                : compareValues(vm, x, y, flags, compare);
+    c = c < 0 ? -1 : (c > 0 ? 1 : 0);
     if (c == 0) duplicate = true;
     return (flags & kDescending) ? c > 0 : c < 0;
   });
