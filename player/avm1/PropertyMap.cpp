@@ -33,9 +33,16 @@ std::uint32_t PropertyMap::foldedHash(std::u16string_view name) {
   // FNV-1a over the folded code units.
   std::uint32_t h = 2166136261u;
   for (char16_t c : name) {
-    h ^= lowerCase(c);
+    h ^= c < 0x80 ? (c >= u'A' && c <= u'Z' ? c + 32u : c) : lowerCase(c);
     h *= 16777619u;
   }
+  // Names like "0" ... "19999" differ in few bits; mixing spreads them over
+  // the slots so the probe runs stay short.
+  h ^= h >> 16;
+  h *= 0x85ebca6bu;
+  h ^= h >> 13;
+  h *= 0xc2b2ae35u;
+  h ^= h >> 16;
   return h;
 }
 
@@ -53,10 +60,11 @@ int PropertyMap::indexOf(std::u16string_view name, bool caseSensitive) const {
   const std::uint32_t hash = foldedHash(name);
   const std::size_t mask = slots_.size() - 1;
   int found = -1;
-  for (std::size_t at = hash & mask; slots_[at] != 0; at = (at + 1) & mask) {
-    const std::uint32_t index = slots_[at] - 1;
+  for (std::size_t at = hash & mask; slots_[at].entryPlusOne != 0; at = (at + 1) & mask) {
+    if (slots_[at].hash != hash) continue;
+    const std::uint32_t index = slots_[at].entryPlusOne - 1;
     const Entry& e = entries_[index];
-    if (e.hash != hash || !e.alive) continue;
+    if (!e.alive) continue;
     if (found >= 0 && static_cast<int>(index) > found) continue;
     if (caseSensitive ? e.name == name : sameFolded(e.name, name)) found = static_cast<int>(index);
   }
@@ -120,16 +128,17 @@ void PropertyMap::rebuildIndex() {
 void PropertyMap::reindex() {
   std::size_t size = 16;
   while (size < entries_.size() * 4) size *= 2;
-  slots_.assign(size, 0);
+  slots_.assign(size, Slot{});
   for (std::uint32_t i = 0; i < entries_.size(); ++i)
     if (entries_[i].alive) insertSlot(i);
 }
 
 void PropertyMap::insertSlot(std::uint32_t index) {
   const std::size_t mask = slots_.size() - 1;
-  std::size_t at = entries_[index].hash & mask;
-  while (slots_[at] != 0) at = (at + 1) & mask;
-  slots_[at] = index + 1;
+  const std::uint32_t hash = entries_[index].hash;
+  std::size_t at = hash & mask;
+  while (slots_[at].entryPlusOne != 0) at = (at + 1) & mask;
+  slots_[at] = Slot{hash, index + 1};
 }
 
 }  // namespace avm1

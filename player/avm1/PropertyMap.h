@@ -87,9 +87,14 @@ class PropertyMap {
   void insertSlot(std::uint32_t index);
 
   std::vector<Entry> entries_;
-  // Open addressing by folded hash: each slot holds an entry position + 1,
-  // 0 when free; never more than half full. Empty while the map is small.
-  std::vector<std::uint32_t> slots_;
+  // Open addressing by folded hash, never more than half full; the hash
+  // sits in the slot so a probe reads no entry it does not match. Empty
+  // while the map is small.
+  struct Slot {
+    std::uint32_t hash = 0;
+    std::uint32_t entryPlusOne = 0;  // 0: free
+  };
+  std::vector<Slot> slots_;
   std::size_t live_ = 0;
 };
 
