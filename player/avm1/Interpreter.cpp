@@ -22,7 +22,7 @@ bool isPathName(std::u16string_view name) {
 }
 
 bool equalsName(std::u16string_view a, std::u16string_view b, bool caseSensitive) {
-  return caseSensitive ? a == b : foldCase(a) == foldCase(b);
+  return caseSensitive ? a == b : sameFolded(a, b);
 }
 }  // namespace
 

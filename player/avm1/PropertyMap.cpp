@@ -20,14 +20,12 @@ std::u16string foldCase(std::u16string_view text) {
   return out;
 }
 
-namespace {
 bool sameFolded(std::u16string_view a, std::u16string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
     if (a[i] != b[i] && lowerCase(a[i]) != lowerCase(b[i])) return false;
   return true;
 }
-}  // namespace
 
 std::uint32_t PropertyMap::foldedHash(std::u16string_view name) {
   // FNV-1a over the folded code units.

@@ -43,6 +43,8 @@ struct Property {
 
 // Lower-cases the way identifier comparison below SWF 7 folds letters.
 std::u16string foldCase(std::u16string_view text);
+// foldCase(a) == foldCase(b), without making the folded texts.
+bool sameFolded(std::u16string_view a, std::u16string_view b);
 
 class PropertyMap {
  public:

@@ -20,7 +20,7 @@ const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 bool sameName(std::u16string_view a, std::u16string_view b, bool caseSensitive) {
   if (caseSensitive) return a == b;
-  return a.size() == b.size() && foldCase(a) == foldCase(b);
+  return sameFolded(a, b);
 }
 
 // "12" is an array index; "012", "-1" and "1.5" are not.
