@@ -16,7 +16,7 @@ struct Activation {
   Scope* scope = nullptr;
   // The chain before any SetTarget, to return to with SetTarget "".
   Scope* baseScope = nullptr;
-  std::shared_ptr<const std::vector<std::u16string>> constants;
+  std::shared_ptr<const std::vector<Value>> constants;
   std::vector<Value> registers;
   Object* thisObject = nullptr;
   // The clip that timeline actions address (SetTarget changes it).

@@ -434,7 +434,9 @@ bool Interpreter::callMethodAction() {
   Value nameValue = pop();
   Value target = pop();
   std::vector<Value> args = popArgs();
-  std::u16string name = nameValue.isUndefined() ? std::u16string() : vm_.toString(nameValue);
+  // Undefined names no method; its text is empty.
+  const Value nameText = nameValue.isUndefined() ? Value() : vm_.toStringValue(nameValue);
+  const std::u16string& name = nameText.asString();
   Object* targetObject = target.asObject();
 
   if (targetObject && targetObject->kind() == ObjectKind::Super) {
@@ -941,7 +943,7 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
                 at += 2;
               }
               if (act_.constants && index < act_.constants->size())
-                push(Value((*act_.constants)[index]));
+                push((*act_.constants)[index]);
               else
                 push(Value());
               break;
@@ -954,14 +956,14 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
         break;
       }
       case ActionCode::GetVariable: {
-        std::u16string name = vm_.toString(pop());
-        push(getVariable(name));
+        const Value name = vm_.toStringValue(pop());
+        push(getVariable(name.asString()));
         break;
       }
       case ActionCode::SetVariable: {
         Value value = pop();
-        std::u16string name = vm_.toString(pop());
-        setVariable(name, value);
+        const Value name = vm_.toStringValue(pop());
+        setVariable(name.asString(), value);
         break;
       }
       case ActionCode::SetTarget2: {
@@ -1112,7 +1114,8 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
         break;
       }
       case ActionCode::CallFunction: {
-        std::u16string name = vm_.toString(pop());
+        const Value nameText = vm_.toStringValue(pop());
+        const std::u16string& name = nameText.asString();
         std::vector<Value> args = popArgs();
         // A function found on a with object or a timeline runs with that
         // object as "this".
@@ -1231,7 +1234,7 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
       case ActionCode::GetMember: {
         Value name = pop();
         Value target = pop();
-        push(vm_.getMember(target, vm_.toString(name)));
+        push(vm_.getMember(target, vm_.toStringValue(name).asString()));
         break;
       }
       case ActionCode::SetMember: {
@@ -1239,8 +1242,8 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
         Value name = pop();
         Value target = pop();
         // An empty member name stores nothing.
-        std::u16string key = vm_.toString(name);
-        if (!key.empty()) vm_.setMember(target, key, value);
+        const Value key = vm_.toStringValue(name);
+        if (key.stringLength() != 0) vm_.setMember(target, key.asString(), value);
         break;
       }
       case ActionCode::Increment:
@@ -1304,11 +1307,12 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
         break;
       }
       case ActionCode::ConstantPool: {
-        auto pool = std::make_shared<std::vector<std::u16string>>();
+        // Kept as values: a push of a constant then copies no text.
+        auto pool = std::make_shared<std::vector<Value>>();
         std::uint16_t count = u16(payload);
         std::size_t at = payload + 2;
         for (std::uint16_t i = 0; i < count && at < payloadEnd; ++i)
-          pool->push_back(readString(at, payloadEnd));
+          pool->push_back(Value(readString(at, payloadEnd)));
         act_.constants = std::move(pool);
         break;
       }
