@@ -108,9 +108,13 @@ Value sortArray(Vm& vm, Object* self, const std::vector<Value>& values, Object* 
     const Value& y = sortKeys[b];
     // Folding a folded text changes nothing, so two prepared strings compare
     // directly.
-    int c = !compare && x.isString() && y.isString()
-                ? x.asString().compare(y.asString())
-                : compareValues(vm, x, y, flags, compare);
+    int c;
+    if (!compare && x.isString() && y.isString())
+      c = x.asString().compare(y.asString());
+    else if (!compare && (flags & kNumeric) && x.isNumber() && y.isNumber())
+      c = x.asNumber() < y.asNumber() ? -1 : (x.asNumber() > y.asNumber() ? 1 : 0);
+    else
+      c = compareValues(vm, x, y, flags, compare);
     c = c < 0 ? -1 : (c > 0 ? 1 : 0);
     if (c == 0) duplicate = true;
     return (flags & kDescending) ? c > 0 : c < 0;
