@@ -173,4 +173,9 @@ const DisplayMode* ModuleRegistry::displayModeTable() const {
   return displayModeTable_.empty() ? nullptr : displayModeTable_.data();
 }
 
+FormBase* ModuleRegistry::formNamed(const std::u16string& name) const {
+  FormLink* form = formByName(name);
+  return form ? &form->form() : nullptr;
+}
+
 }  // namespace orv

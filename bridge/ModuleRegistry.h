@@ -116,6 +116,7 @@ class ModuleRegistry : public ModuleHost {
   // ModuleHost: the table given to enablePolling().
   std::int32_t displayModeCount() const override;
   const DisplayMode* displayModeTable() const override;
+  FormBase* formNamed(const std::u16string& name) const override;
 
   // One pass of the poll thread: tick() on every module in name order, when
   // polling is enabled.

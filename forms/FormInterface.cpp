@@ -246,10 +246,16 @@ bool Form::setStyle(const std::u16string& style) {
 
 bool Form::noOpC(const std::u16string&) { return false; }
 
+// The drag mode is what the left button does from now on: a movie that
+// switches to "drag" can be moved by any press, "ignore" keeps presses from
+// the movie, "send" gives them back to it.
 bool Form::setDragMode(const std::u16string& mode) {
   const std::optional<std::int32_t> value = words::dragMode(mode);
-  if (value) dragMode_ = *value;
-  return value.has_value();
+  if (!value) return false;
+  dragMode_ = *value;
+  constexpr std::int32_t kButtonModeOfDragMode[] = {kSendButton, kDragWithButton, kIgnoreButton};
+  leftButtonMode_ = kButtonModeOfDragMode[*value];
+  return true;
 }
 
 std::int32_t Form::testModeWordA(const std::u16string& mode) {

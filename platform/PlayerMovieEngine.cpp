@@ -29,7 +29,8 @@ std::unique_ptr<MovieEngine> createMovieEngine(std::span<const std::uint8_t> dev
 PlayerMovieEngine::PlayerMovieEngine(std::span<const std::uint8_t> deviceFont) {
   player_.setScriptEngine(std::make_unique<display::Avm1Engine>(player_, display::Avm1Options{}));
   player_.setDeviceFont(std::vector<std::uint8_t>(deviceFont.begin(), deviceFont.end()));
-  player_.setTraceHandler([](std::u16string_view line) { traceLine(line); });
+  // The player writes every trace() line to the trace file itself; a trace
+  // handler here would write each line twice.
   player_.setDiagnosticsHandler([](std::string_view line) {
     diagnosticLine(std::u16string(line.begin(), line.end()));
   });

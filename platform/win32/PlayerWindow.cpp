@@ -66,12 +66,10 @@ HWND PlayerWindow::create(std::unique_ptr<MovieEngine> engine, DWORD exStyle, DW
   if (!engine || !registerClassOnce()) return nullptr;
   const bool transparent = (exStyle & WS_EX_LAYERED) != 0;
   if (transparent) {
-    // A layered popup owned by the form, placed over the parent's client
-    // area; layered child windows are not available everywhere.
-    POINT origin{x, y};
-    if (parent) ClientToScreen(parent, &origin);
-    x = origin.x;
-    y = origin.y;
+    // A layered popup owned by the form (layered child windows are not
+    // available everywhere). A popup's place is on the screen: the form
+    // gives its own frame's place, and the popup follows the frame from then
+    // on.
     style = (style & ~WS_CHILD) | WS_POPUP;
   } else {
     style |= WS_CHILD;
@@ -102,10 +100,17 @@ LRESULT CALLBACK PlayerWindow::windowProcedure(HWND window, UINT message, WPARAM
   if (message == WM_NCDESTROY) {
     SetWindowLongPtrW(window, GWLP_USERDATA, 0);
     KillTimer(window, kFrameTimer);
-    delete player;
+    if (player->handling_ > 0) {
+      player->windowGone_ = true;
+    } else {
+      delete player;
+    }
     return DefWindowProcW(window, message, wParam, lParam);
   }
-  return player->handle(message, wParam, lParam);
+  ++player->handling_;
+  const LRESULT result = player->handle(message, wParam, lParam);
+  if (--player->handling_ == 0 && player->windowGone_) delete player;
+  return result;
 }
 
 LRESULT PlayerWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -72,6 +72,12 @@ class PlayerWindow {
   int height_ = 0;
 
   bool inEngine_ = false;       // a timer tick is running movie code
+  // Messages being handled for this window, nested ones counted. A window
+  // destroyed by the movie's own request (a form closed from its script)
+  // goes while its engine is still running: the object is deleted once the
+  // outermost message is done.
+  int handling_ = 0;
+  bool windowGone_ = false;
   ULONGLONG lastTick_ = 0;      // when the movie last advanced
   std::u16string reply_;        // the answer to the ExternalInterface call in progress
   std::uint8_t alpha_ = 255;

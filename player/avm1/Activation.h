@@ -22,6 +22,9 @@ struct Activation {
   // The clip that timeline actions address (SetTarget changes it).
   Object* target = nullptr;
   Object* baseClip = nullptr;
+  // A SetTarget named no clip: names still resolve on the root, but the
+  // target's own properties read as undefined.
+  bool targetMissing = false;
   Function* callee = nullptr;
   // The arguments object; null when the function suppresses it.
   Object* arguments = nullptr;
@@ -30,6 +33,8 @@ struct Activation {
   Object* superProto = nullptr;
   Activation* caller = nullptr;
   bool isFunction = false;
+  // The function runs as a constructor, called by "new".
+  bool constructing = false;
 };
 
 }  // namespace avm1

@@ -19,20 +19,30 @@ constexpr int kNumeric = 16;
 
 std::u16string key(double i) { return numberToString(i); }
 
+// An array's own count of elements, even where addProperty hid it behind a
+// "length" property; any other object's "length" property.
 double lengthOf(Vm& vm, Object* a) {
-  double n = vm.toNumber(vm.get(a, u"length"));
+  double n = a->kind() == ObjectKind::Array ? a->arrayLength : vm.toNumber(vm.get(a, u"length"));
   if (std::isnan(n) || n < 0) return 0;
   return std::min(std::floor(n), 4294967295.0);
 }
 
 // Array methods read an element from the object itself, never from its
-// prototypes, as the player does.
+// prototypes, and never through a getter: addProperty over an element hides
+// it from scripts but leaves the stored value that these methods see.
 Value element(Vm& vm, Object* a, double i) {
+  Property* p = vm.findOwn(a, key(i));
+  return p ? p->value : Value();
+}
+
+// Array methods that move elements write each one as the player does: the
+// old property goes (unless it cannot be deleted) and a new one takes its
+// place, so a moved element enumerates as the newest; one that cannot be
+// deleted keeps its place, and a read-only one keeps its value.
+void putElement(Vm& vm, Object* a, double i, const Value& v) {
   std::u16string k = key(i);
-  Property* p = vm.findOwn(a, k);
-  if (!p) return Value();
-  if (p->isVirtual()) return p->getter ? vm.call(p->getter, a, {}) : Value();
-  return p->value;
+  vm.remove(a, k);
+  vm.set(a, k, v);
 }
 
 std::vector<Value> elements(Vm& vm, Object* a) {
@@ -88,47 +98,65 @@ int compareValues(Vm& vm, const Value& x, const Value& y, int flags, Object* com
   return a < b ? -1 : (a > b ? 1 : 0);
 }
 
-Value sortArray(Vm& vm, Object* self, const std::vector<Value>& values, Object* compare, int flags,
-                const std::vector<Value>* keys = nullptr) {
-  std::vector<std::size_t> order(values.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::vector<Value> sortKeys = keys ? *keys : values;
-  if (!compare) {
-    // Primitives convert without running script, so each is converted once
-    // here rather than at every comparison; objects still convert as they
-    // are compared. Numbers stay numbers for a numeric sort.
-    for (Value& k : sortKeys) {
-      if (k.isObject() || ((flags & kNumeric) && k.isNumber())) continue;
-      k = (flags & kCaseInsensitive) ? Value(foldCase(vm.toString(k))) : vm.toStringValue(k);
-    }
+// Sort keys with each primitive converted to text once, rather than at every
+// comparison: primitives convert without running script. Objects still
+// convert as they are compared; numbers stay numbers for a numeric sort.
+std::vector<Value> preparedKeys(Vm& vm, std::vector<Value> keys, int flags) {
+  for (Value& k : keys) {
+    if (k.isObject() || ((flags & kNumeric) && k.isNumber())) continue;
+    k = (flags & kCaseInsensitive) ? Value(foldCase(vm.toString(k))) : vm.toStringValue(k);
   }
+  return keys;
+}
+
+// compareValues without a compare function, for keys from preparedKeys.
+// Folding a folded text changes nothing, so two prepared strings compare
+// directly.
+int comparePrepared(Vm& vm, const Value& x, const Value& y, int flags) {
+  if (x.isString() && y.isString()) {
+    int c = x.asString().compare(y.asString());
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+  }
+  if ((flags & kNumeric) && x.isNumber() && y.isNumber())
+    return x.asNumber() < y.asNumber() ? -1 : (x.asNumber() > y.asNumber() ? 1 : 0);
+  return compareValues(vm, x, y, flags, nullptr);
+}
+
+// Sorts by an order of element positions; UNIQUESORT and RETURNINDEXEDARRAY
+// come from the flags given, DESCENDING is up to the order.
+template <class Order>
+Value sortArray(Vm& vm, Object* self, const std::vector<Value>& values, int flags, Order order) {
+  std::vector<std::size_t> positions(values.size());
+  for (std::size_t i = 0; i < positions.size(); ++i) positions[i] = i;
   bool duplicate = false;
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    const Value& x = sortKeys[a];
-    const Value& y = sortKeys[b];
-    // Folding a folded text changes nothing, so two prepared strings compare
-    // directly.
-    int c;
-    if (!compare && x.isString() && y.isString())
-      c = x.asString().compare(y.asString());
-    else if (!compare && (flags & kNumeric) && x.isNumber() && y.isNumber())
-      c = x.asNumber() < y.asNumber() ? -1 : (x.asNumber() > y.asNumber() ? 1 : 0);
-    else
-      c = compareValues(vm, x, y, flags, compare);
-    c = c < 0 ? -1 : (c > 0 ? 1 : 0);
+  std::stable_sort(positions.begin(), positions.end(), [&](std::size_t a, std::size_t b) {
+    int c = order(a, b);
     if (c == 0) duplicate = true;
-    return (flags & kDescending) ? c > 0 : c < 0;
+    return c < 0;
   });
   if ((flags & kUniqueSort) && duplicate) return Value(0.0);
   if (flags & kReturnIndexedArray) {
     std::vector<Value> indices;
-    for (std::size_t i : order) indices.push_back(Value(static_cast<double>(i)));
+    for (std::size_t i : positions) indices.push_back(Value(static_cast<double>(i)));
     return vm.newArray(indices);
   }
   std::vector<Value> sorted;
-  for (std::size_t i : order) sorted.push_back(values[i]);
+  for (std::size_t i : positions) sorted.push_back(values[i]);
   replaceElements(vm, self, sorted);
   return Value(self);
+}
+
+int directed(int c, int flags) { return (flags & kDescending) ? -c : c; }
+
+// The sort key of an element for one sortOn field: an object's own plain
+// property (getters and prototypes are not consulted); a primitive sorts as
+// itself.
+Value fieldKey(Vm& vm, const Value& element, const std::u16string& field) {
+  Object* o = element.asObject();
+  if (!o) return element;
+  if (o->kind() == ObjectKind::String && field == u"length") return vm.get(o, field);
+  Property* p = vm.findOwn(o, field);
+  return p && !p->isVirtual() ? p->value : Value();
 }
 
 Value construct(Vm& vm, Object*, std::vector<Value>& args) {
@@ -142,10 +170,24 @@ Value construct(Vm& vm, Object*, std::vector<Value>& args) {
   return vm.newArray(args);
 }
 
+// super(args) in a subclass constructor: "this" becomes the array.
+Value initialize(Vm& vm, Object* self, std::vector<Value>& args) {
+  self->becomeKind(ObjectKind::Array);
+  self->arrayLength = 0;
+  if (args.size() == 1 && args[0].isNumber()) {
+    double n = args[0].asNumber();
+    if (n == std::floor(n)) self->arrayLength = n;
+    return Value(self);
+  }
+  for (std::size_t i = 0; i < args.size(); ++i) vm.set(self, key(static_cast<double>(i)), args[i]);
+  return Value(self);
+}
+
 }  // namespace
 
 void installArrayClass(Vm& vm) {
   Function* ctor = defineClass(vm, u"Array", construct, construct);
+  ctor->nativeInit = initialize;
   Object* proto = vm.prototypeOf(u"Array");
   vm.define(ctor, u"CASEINSENSITIVE", Value(1.0), propflags::DontEnum | propflags::DontDelete);
   vm.define(ctor, u"DESCENDING", Value(2.0), propflags::DontEnum | propflags::DontDelete);
@@ -170,19 +212,23 @@ void installArrayClass(Vm& vm) {
   });
   defineMethod(vm, proto, u"shift", [](Vm& vm, Object* self, std::vector<Value>&) {
     if (!self) return Value();
-    std::vector<Value> all = elements(vm, self);
-    if (all.empty()) return Value();
-    Value first = all.front();
-    all.erase(all.begin());
-    replaceElements(vm, self, all);
+    double n = lengthOf(vm, self);
+    if (n == 0) return Value();
+    Value first = element(vm, self, 0);
+    for (double i = 1; i < n; ++i) putElement(vm, self, i - 1, element(vm, self, i));
+    vm.remove(self, key(n - 1));
+    vm.set(self, u"length", Value(n - 1));
     return first;
   });
   defineMethod(vm, proto, u"unshift", [](Vm& vm, Object* self, std::vector<Value>& args) {
     if (!self) return Value();
-    std::vector<Value> all = elements(vm, self);
-    all.insert(all.begin(), args.begin(), args.end());
-    replaceElements(vm, self, all);
-    return Value(static_cast<double>(all.size()));
+    double n = lengthOf(vm, self);
+    auto count = static_cast<double>(args.size());
+    for (double i = n - 1; i >= 0; --i) putElement(vm, self, i + count, element(vm, self, i));
+    for (std::size_t i = 0; i < args.size(); ++i)
+      putElement(vm, self, static_cast<double>(i), args[i]);
+    vm.set(self, u"length", Value(n + count));
+    return Value(n + count);
   });
   defineMethod(vm, proto, u"slice", [](Vm& vm, Object* self, std::vector<Value>& args) {
     if (!self) return Value();
@@ -220,9 +266,12 @@ void installArrayClass(Vm& vm) {
   });
   defineMethod(vm, proto, u"reverse", [](Vm& vm, Object* self, std::vector<Value>&) {
     if (!self) return Value();
-    std::vector<Value> all = elements(vm, self);
-    std::reverse(all.begin(), all.end());
-    replaceElements(vm, self, all);
+    double n = lengthOf(vm, self);
+    for (double lo = 0, hi = n - 1; lo < hi; ++lo, --hi) {
+      Value low = element(vm, self, lo);
+      putElement(vm, self, lo, element(vm, self, hi));
+      putElement(vm, self, hi, low);
+    }
     return Value(self);
   });
   defineMethod(vm, proto, u"concat", [](Vm& vm, Object* self, std::vector<Value>& args) {
@@ -241,24 +290,64 @@ void installArrayClass(Vm& vm) {
   });
   defineMethod(vm, proto, u"sort", [](Vm& vm, Object* self, std::vector<Value>& args) {
     if (!self) return Value();
+    // sort([compare][, flags]): a function or any object may stand first,
+    // numbers give the flags, the second one winning; undefined, null or a
+    // boolean first sorts nothing.
     Object* compare = nullptr;
     int flags = 0;
-    std::size_t i = 0;
-    if (Object* f = arg(args, 0).asObject(); f && f->isFunction()) {
-      compare = f;
-      i = 1;
+    if (!args.empty()) {
+      const Value& first = args[0];
+      if (Object* f = first.asObject())
+        compare = f->isFunction() ? f : nullptr;
+      else if (first.isNumber())
+        flags = vm.toInt32(first);
+      else
+        return Value();
+      if (args.size() > 1 && args[1].isNumber()) flags = vm.toInt32(args[1]);
+      else if (args.size() > 1 && !args[1].isUndefined() && !first.isObject()) return Value();
     }
-    if (i < args.size()) flags = vm.toInt32(args[i]);
-    return sortArray(vm, self, elements(vm, self), compare, flags);
+    std::vector<Value> values = elements(vm, self);
+    const std::vector<Value> keys = compare ? std::vector<Value>() : preparedKeys(vm, values, flags);
+    return sortArray(vm, self, values, flags, [&](std::size_t a, std::size_t b) {
+      return directed(compare ? compareValues(vm, values[a], values[b], flags, compare)
+                              : comparePrepared(vm, keys[a], keys[b], flags),
+                      flags);
+    });
   });
   defineMethod(vm, proto, u"sortOn", [](Vm& vm, Object* self, std::vector<Value>& args) {
-    if (!self) return Value();
-    std::u16string field = vm.toString(arg(args, 0));
-    int flags = args.size() > 1 ? vm.toInt32(args[1]) : 0;
+    if (!self || args.empty()) return Value();
+    // One field or an array of them; one flags value for all, or an array
+    // with one per field (one of any other length counts for nothing).
+    std::vector<std::u16string> fields;
+    Object* list = args[0].asObject();
+    if (list && list->kind() == ObjectKind::Array) {
+      for (const Value& f : elements(vm, list)) fields.push_back(vm.toString(f));
+    } else {
+      fields.push_back(vm.toString(args[0]));
+    }
+    if (fields.empty()) return Value(self);
+    std::vector<int> flags(fields.size(), 0);
+    Object* flagList = arg(args, 1).asObject();
+    if (flagList && flagList->kind() == ObjectKind::Array) {
+      std::vector<Value> given = elements(vm, flagList);
+      if (given.size() == fields.size())
+        for (std::size_t i = 0; i < given.size(); ++i) flags[i] = vm.toInt32(given[i]);
+    } else if (args.size() > 1) {
+      std::fill(flags.begin(), flags.end(), vm.toInt32(args[1]));
+    }
     std::vector<Value> values = elements(vm, self);
-    std::vector<Value> keys;
-    for (const Value& v : values) keys.push_back(vm.getMember(v, field));
-    return sortArray(vm, self, values, nullptr, flags, &keys);
+    std::vector<std::vector<Value>> keys(fields.size());
+    for (std::size_t f = 0; f < fields.size(); ++f) {
+      for (const Value& v : values) keys[f].push_back(fieldKey(vm, v, fields[f]));
+      keys[f] = preparedKeys(vm, std::move(keys[f]), flags[f]);
+    }
+    return sortArray(vm, self, values, flags[0], [&](std::size_t a, std::size_t b) {
+      for (std::size_t f = 0; f < fields.size(); ++f) {
+        int c = comparePrepared(vm, keys[f][a], keys[f][b], flags[f]);
+        if (c != 0) return directed(c, flags[f]);
+      }
+      return 0;
+    });
   });
 }
 

@@ -1,8 +1,15 @@
 #include "player/avm1/Builtins.h"
 
+#include "player/avm1/Activation.h"
 #include "player/avm1/Vm.h"
 
 namespace avm1 {
+
+ClipHost* callingClip(Vm& vm) {
+  if (Activation* act = vm.activation())
+    if (ClipHost* clip = vm.clipOf(Value(act->target))) return clip;
+  return vm.displayHost() ? vm.displayHost()->level(0) : nullptr;
+}
 
 Function* defineMethod(Vm& vm, Object* target, std::u16string_view name, NativeFn fn) {
   Function* f = vm.newNative(name, std::move(fn));
@@ -63,6 +70,8 @@ void Vm::installGlobals() {
   installErrorClass(*this);
   installGlobalFunctions(*this);
   installMovieClipClass(*this);
+  installTextFormatClass(*this);
+  installTextSnapshotClass(*this);
   installExternalInterface(*this);
   installSystemObjects(*this);
   installXmlNodeClass(*this);
@@ -73,9 +82,17 @@ void Vm::installGlobals() {
   installGeomMatrix(*this);
   installGeomRectangle(*this);
   installGeomColorTransform(*this);
+  installContextMenuClasses(*this);
+  installPrintJobClass(*this);
+  installSoundClass(*this);
+  installBitmapData(*this);
+  installColorClass(*this);
+  installGeomTransform(*this);
+  installDisplacementMapFilter(*this);
   installPlaceholderClasses(*this);
   installStageDisplayState(*this);
   installAsBroadcaster(*this);
+  installNativeTable(*this);
 }
 
 }  // namespace avm1

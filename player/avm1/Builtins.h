@@ -16,6 +16,10 @@ inline Value arg(const std::vector<Value>& args, std::size_t i) {
   return i < args.size() ? args[i] : Value();
 }
 
+// The clip the running code addresses (its target), or _level0 outside
+// any code; relative target paths start from it.
+ClipHost* callingClip(Vm& vm);
+
 // A hidden native method on an object.
 Function* defineMethod(Vm& vm, Object* target, std::u16string_view name, NativeFn fn);
 
@@ -50,6 +54,8 @@ void installGlobalFunctions(Vm& vm);
 void installMovieClipClass(Vm& vm);
 // The TextField prototype's properties beyond text.
 void installTextFieldProperties(Vm& vm, Object* textProto);
+void installTextFormatClass(Vm& vm);
+void installTextSnapshotClass(Vm& vm);
 void installExternalInterface(Vm& vm);
 void installSystemObjects(Vm& vm);
 void installXmlNodeClass(Vm& vm);
@@ -60,8 +66,17 @@ void installLoadVarsClass(Vm& vm);
 void installGeomMatrix(Vm& vm);
 void installGeomRectangle(Vm& vm);
 void installGeomColorTransform(Vm& vm);
+void installContextMenuClasses(Vm& vm);
+void installPrintJobClass(Vm& vm);
+void installSoundClass(Vm& vm);
+void installBitmapData(Vm& vm);
+void installColorClass(Vm& vm);
+void installGeomTransform(Vm& vm);
+void installDisplacementMapFilter(Vm& vm);
 void installPlaceholderClasses(Vm& vm);
 void installStageDisplayState(Vm& vm);
+// ASnative and its kin; numbers the built-ins installed before it.
+void installNativeTable(Vm& vm);
 // Runs last: it makes the built-in broadcasters among the classes above.
 void installAsBroadcaster(Vm& vm);
 // What AsBroadcaster.initialize does to an object.

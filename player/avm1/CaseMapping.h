@@ -1,8 +1,8 @@
 #pragma once
 // Case mapping of single UTF-16 code units, for identifier comparison below
-// SWF 7 and for String's toLowerCase and toUpperCase. It covers the
-// alphabets with case in the Basic Multilingual Plane that movies use: Latin
-// with its extensions, Greek, Cyrillic, Armenian and full-width Latin.
+// SWF 7 and for String's toLowerCase and toUpperCase, by the player's tables:
+// Latin with its extensions, Greek, Cyrillic, Armenian, Georgian, letter-like
+// symbols, Roman numerals, circled and full-width Latin.
 
 namespace avm1 {
 

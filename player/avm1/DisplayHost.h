@@ -5,11 +5,14 @@
 // TextField scripting against these and never sees the display list itself.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "player/avm1/TextFieldFormats.h"
+#include "player/avm1/BitmapPixels.h"
 #include "player/avm1/Value.h"
 
 namespace avm1 {
@@ -50,8 +53,42 @@ std::optional<ClipProperty> clipPropertyByName(std::u16string_view name);
 
 enum class ClipType : std::uint8_t { MovieClip, Button, TextField };
 
+// The mix Sound objects set on a clip (or on the whole movie): the volume
+// and the four channel gains, in percent, as the whole numbers scripts read.
+struct SoundTransform {
+  std::int32_t volume = 100;
+  std::int32_t leftToLeft = 100;
+  std::int32_t leftToRight = 0;
+  std::int32_t rightToLeft = 0;
+  std::int32_t rightToRight = 100;
+};
+
+// A clip's own colour transform as the player keeps it: 8.8 fixed-point
+// multipliers (256 is 1) and whole offsets, for red, green, blue and alpha.
+struct ClipColorTransform {
+  std::int16_t multiply[4] = {256, 256, 256, 256};
+  std::int16_t add[4] = {0, 0, 0, 0};
+};
+
+// A clip's matrix with its translation in pixels.
+struct ClipMatrix {
+  double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+};
+
 struct ClipBounds {
   double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+};
+
+// The selected characters of a text field, [begin, end), with the caret at
+// one end; all -1 while nothing is selected.
+struct TextSelection {
+  int begin = -1, end = -1, caret = -1;
+};
+
+struct TextMetrics {
+  double width = 0, height = 0;
+  int lines = 1;
+  int visibleLines = 1;
 };
 
 class ClipHost {
@@ -82,6 +119,9 @@ class ClipHost {
   virtual int currentFrame() const = 0;
   virtual int totalFrames() const = 0;
   virtual int framesLoaded() const { return totalFrames(); }
+  // getBytesTotal: a level's file length, a sprite's bytes in it; all of it
+  // counts as loaded.
+  virtual double bytesTotal() const { return 0; }
   virtual void gotoFrame(int frame, bool play) = 0;
   // False when the label does not exist.
   virtual bool gotoLabel(std::u16string_view label, bool play) = 0;
@@ -111,6 +151,9 @@ class ClipHost {
   virtual ClipBounds bounds(ClipHost* /*space*/) { return {}; }
   virtual bool hitTestPoint(double, double, bool) { return false; }
   virtual bool hitTestClip(ClipHost*) { return false; }
+  // A point (pixels) between the clip's own space and the stage's.
+  virtual void localToGlobal(double&, double&) {}
+  virtual void globalToLocal(double&, double&) {}
 
   // Loading, through the engine's URL rules.
   virtual void loadMovie(std::u16string_view, std::u16string_view) {}
@@ -124,6 +167,30 @@ class ClipHost {
   virtual void moveTo(double, double) {}
   virtual void lineTo(double, double) {}
   virtual void curveTo(double, double, double, double) {}
+
+  // The static text among a clip's children, a string per line.
+  virtual std::vector<std::u16string> staticTextLines() const { return {}; }
+  // Shows a BitmapData at a depth. The clip shares the pixels, so they stay
+  // while shown even when no script refers to the bitmap any more.
+  virtual void attachBitmap(std::shared_ptr<const BitmapPixels>, int /*depth*/, bool /*smoothing*/) {}
+
+  // The pixels of the bitmap the clip's movie exports under a name.
+  virtual std::shared_ptr<BitmapPixels> exportedBitmap(std::u16string_view) const { return nullptr; }
+
+  // The clip's matrix, in its parent's space or (concatenated) its level's.
+  virtual std::optional<ClipMatrix> matrix(bool /*concatenated*/) const { return std::nullopt; }
+  virtual void setMatrix(const ClipMatrix&) {}
+
+  // Colour transform; clips that cannot be tinted have none.
+  virtual std::optional<ClipColorTransform> colorTransform() const { return std::nullopt; }
+  virtual void setColorTransform(const ClipColorTransform&) {}
+
+  // Sound: the clip's mix, and the length in milliseconds of the sound its
+  // movie exports under a name (none when there is no such sound).
+  SoundTransform& soundTransform() { return soundTransform_; }
+  virtual std::optional<double> exportedSoundDuration(std::u16string_view) const {
+    return std::nullopt;
+  }
 
   // Text fields.
   virtual std::u16string text() const { return {}; }
@@ -139,9 +206,23 @@ class ClipHost {
   virtual void setTextFieldProperty(std::u16string_view name, const Value& value) {
     textFieldProperties_[std::u16string(name)] = value;
   }
+  // The format a text field's characters start with: the device font's for
+  // one a script made, the movie's settings for one placed from the movie.
+  virtual TextFormatValues initialTextFormat() const { return defaultTextFormat(); }
+  // The formats of the field's characters, kept in step with its text.
+  // The laid-out text: its size in pixels, its lines and how many of them
+  // the field shows at once.
+  virtual TextMetrics textMetrics() const { return {}; }
+  // The markup a field placed from the movie starts with, if it has any.
+  virtual std::optional<std::u16string> initialHtml() const { return std::nullopt; }
+  TextFieldFormats& textFormats();
+  TextSelection& selection() { return selection_; }
 
  private:
   std::map<std::u16string, Value> textFieldProperties_;
+  std::optional<TextFieldFormats> textFormats_;
+  TextSelection selection_;
+  SoundTransform soundTransform_;
 };
 
 class DisplayHost {
@@ -153,6 +234,9 @@ class DisplayHost {
   // Stage.width and Stage.height in pixels.
   virtual double stageWidth() const { return 550; }
   virtual double stageHeight() const { return 400; }
+  // System.security.sandboxType: where the main movie came from and what its
+  // file allows ("localWithFile", "localWithNetwork", "remote").
+  virtual std::u16string sandboxType() const { return u"localWithFile"; }
 };
 
 }  // namespace avm1

@@ -7,10 +7,21 @@
 
 namespace avm1 {
 
+namespace {
+// call() and apply() with no object for "this" run the function on _global.
+Object* thisFor(Vm& vm, const Value& thisValue) {
+  return thisValue.isNullish() ? vm.global() : vm.toObject(thisValue);
+}
+}  // namespace
+
 void installFunctionClass(Vm& vm) {
   Object* proto = vm.functionPrototype();
   Function* ctor = vm.newClass(
-      u"Function", [](Vm& vm, Object*, std::vector<Value>&) -> Value { return vm.newObject(); },
+      u"Function",
+      // Called as a function it hands back what it is given.
+      [](Vm& vm, Object*, std::vector<Value>& args) -> Value {
+        return args.empty() ? Value(vm.newObject()) : args[0];
+      },
       [](Vm& vm, Object*, std::vector<Value>&) -> Value { return vm.newObject(); }, proto);
   vm.define(vm.global(), u"Function", static_cast<Object*>(ctor), propflags::DontEnum);
 
@@ -18,7 +29,7 @@ void installFunctionClass(Vm& vm) {
     if (!self || !self->isFunction()) return Value();
     Value thisValue = arg(args, 0);
     std::vector<Value> rest(args.size() > 1 ? args.begin() + 1 : args.end(), args.end());
-    Object* thisObject = thisValue.isNullish() ? nullptr : vm.toObject(thisValue);
+    Object* thisObject = thisFor(vm, thisValue);
     return vm.callFunction(static_cast<Function*>(self), thisObject, rest);
   });
   defineMethod(vm, proto, u"apply", [](Vm& vm, Object* self, std::vector<Value>& args) {
@@ -30,7 +41,7 @@ void installFunctionClass(Vm& vm) {
       if (std::isnan(n) || n < 0) n = 0;
       for (double i = 0; i < n && i < 65536; ++i) list.push_back(vm.get(a, numberToString(i)));
     }
-    Object* thisObject = thisValue.isNullish() ? nullptr : vm.toObject(thisValue);
+    Object* thisObject = thisFor(vm, thisValue);
     return vm.callFunction(static_cast<Function*>(self), thisObject, list);
   });
 }

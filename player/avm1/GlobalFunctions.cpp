@@ -115,8 +115,12 @@ Value addTimer(Vm& vm, std::vector<Value>& args, bool repeat) {
 
 void installGlobalFunctions(Vm& vm) {
   Object* g = vm.global();
-  vm.define(g, u"NaN", Value(kNaN), propflags::DontEnum);
-  vm.define(g, u"Infinity", Value(std::numeric_limits<double>::infinity()), propflags::DontEnum);
+  // The player's global object also carries a null "o", hidden from for-in.
+  vm.define(g, u"o", Value::null(), propflags::DontEnum);
+  // SWF 4 movies know no NaN or Infinity: the names are empty variables.
+  vm.define(g, u"NaN", Value(kNaN), propflags::DontEnum | propflags::Version5);
+  vm.define(g, u"Infinity", Value(std::numeric_limits<double>::infinity()),
+            propflags::DontEnum | propflags::Version5);
 
   defineMethod(vm, g, u"parseInt", [](Vm& vm, Object*, std::vector<Value>& args) {
     if (args.empty()) return Value();

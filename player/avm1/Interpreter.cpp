@@ -109,7 +109,8 @@ void Interpreter::prepareFunction(Function* f) {
   };
   using namespace swf::function2;
   // Suppressing wins over preloading, though the register stays taken.
-  if (f->flags & PreloadThis) preload(f->flags & SuppressThis ? Value() : Value(act_.thisObject));
+  if (f->flags & PreloadThis)
+    preload(f->flags & SuppressThis || !act_.thisObject ? Value() : Value(act_.thisObject));
   if (f->flags & PreloadArguments)
     preload(arguments);
   else if (!(f->flags & SuppressArguments))
@@ -142,6 +143,13 @@ Object* Interpreter::makeSuper() {
   Object* s = vm_.heap().make<Object>(ObjectKind::Super);
   s->superThis = act_.thisObject;
   s->superProto = act_.superProto;
+  int depth = 0;
+  for (Object* cur = act_.thisObject; cur && depth < 256; cur = cur->proto(), ++depth) {
+    if (cur == act_.superProto) {
+      s->superDepth = depth;
+      break;
+    }
+  }
   return s;
 }
 
@@ -182,7 +190,7 @@ Value Interpreter::lookup(std::u16string_view name, Object** holder) {
   if (thisHidden && name == u"this") return act_.baseClip ? Value(act_.baseClip) : Value();
   if (!thisHidden && equalsName(name, u"this", cs))
     return act_.thisObject ? Value(act_.thisObject) : Value();
-  if (act_.version >= 6 && equalsName(name, u"_global", cs)) return vm_.global();
+  // A variable named _global shadows the global object.
   for (Scope* s = act_.scope; s; s = s->parent) {
     Object* object = s->kind == ScopeKind::Target ? liveTimeline(s->object) : s->object;
     if (object && vm_.hasProperty(object, name)) {
@@ -190,6 +198,7 @@ Value Interpreter::lookup(std::u16string_view name, Object** holder) {
       return vm_.get(object, name);
     }
   }
+  if (act_.version >= 6 && equalsName(name, u"_global", cs)) return vm_.global();
   const bool superHidden =
       f && f->isFunction2 && (f->flags & (swf::function2::SuppressSuper | swf::function2::PreloadSuper));
   if (equalsName(name, u"super", cs) && act_.isFunction && !superHidden) return makeSuper();
@@ -260,8 +269,8 @@ Object* Interpreter::resolvePathObject(std::u16string_view path, std::u16string_
   return walk(lookup(segments[0]), 1);
 }
 
-Value Interpreter::getVariable(std::u16string_view name) {
-  if (!isPathName(name)) return lookup(name);
+Value Interpreter::getVariable(std::u16string_view name, Object** holderOut) {
+  if (!isPathName(name)) return lookup(name, holderOut);
   std::size_t split = name.rfind(u':');
   if (split == std::u16string_view::npos) split = name.rfind(u'.');
   if (split == std::u16string_view::npos) {
@@ -274,6 +283,7 @@ Value Interpreter::getVariable(std::u16string_view name) {
     // "a.b" where "a" is no object: a plain variable may carry the dot.
     return split == 0 ? lookup(name.substr(1)) : Value();
   }
+  if (holderOut) *holderOut = holder;
   return vm_.get(holder, name.substr(split + 1));
 }
 
@@ -316,10 +326,14 @@ bool Interpreter::deleteVariable(std::u16string_view name) {
 
 ClipHost* Interpreter::clipFromValue(const Value& v) {
   if (ClipHost* clip = vm_.clipOf(v)) return clip;
-  if (v.isUndefined()) return targetClip();
+  if (v.isUndefined()) return act_.targetMissing ? nullptr : targetClip();
   std::u16string path = vm_.toString(v);
-  if (path.empty()) return targetClip();
-  return vm_.resolveTarget(targetClip(), path);
+  if (path.empty()) return act_.targetMissing ? nullptr : targetClip();
+  // Paths from a target that has left the stage start at _level0.
+  ClipHost* base = targetClip();
+  if (base && base->removed() && vm_.displayHost())
+    if (ClipHost* level0 = vm_.displayHost()->level(0)) base = level0;
+  return vm_.resolveTarget(base, path);
 }
 
 // A target that names no clip leaves the actions addressing the root, both
@@ -327,9 +341,11 @@ ClipHost* Interpreter::clipFromValue(const Value& v) {
 void Interpreter::setMissingTarget() {
   ClipHost* base = act_.baseClip ? act_.baseClip->clip : nullptr;
   setTarget(base ? vm_.objectForClip(vm_.rootOf(base)) : nullptr);
+  act_.targetMissing = true;
 }
 
 void Interpreter::setTarget(Object* target) {
+  act_.targetMissing = false;
   if (!target || target == act_.baseClip) {
     act_.target = act_.baseClip;
     act_.scope = act_.baseScope;
@@ -356,6 +372,19 @@ Value Interpreter::add2(const Value& a, const Value& b) { return scriptAdd(vm_, 
 
 Value Interpreter::less2(const Value& a, const Value& b) { return scriptLess(vm_, a, b); }
 
+// Two references to clips are equal when they name the same path: a clip
+// the timeline makes anew in the place of another is the same to scripts.
+static bool sameClipPath(const ClipHost* a, const ClipHost* b) {
+  while (a && b) {
+    if (a == b) return true;
+    if (!a->parent() || !b->parent()) return !a->parent() && !b->parent() && a->level() == b->level();
+    if (a->name() != b->name()) return false;
+    a = a->parent();
+    b = b->parent();
+  }
+  return false;
+}
+
 bool Interpreter::strictEquals(const Value& a, const Value& b) {
   if (a.type() != b.type()) return false;
   switch (a.type()) {
@@ -368,8 +397,14 @@ bool Interpreter::strictEquals(const Value& a, const Value& b) {
       return a.asNumber() == b.asNumber();
     case ValueType::String:
       return a.asString() == b.asString();
-    case ValueType::Object:
-      return a.asObject() == b.asObject();
+    case ValueType::Object: {
+      const Object* x = a.asObject();
+      const Object* y = b.asObject();
+      if (x == y) return true;
+      return x->kind() == ObjectKind::DisplayObject && y->kind() == ObjectKind::DisplayObject &&
+             x->clip && y->clip && !x->clip->removed() && !y->clip->removed() &&
+             sameClipPath(x->clip, y->clip);
+    }
   }
   return false;
 }
@@ -399,12 +434,14 @@ bool Interpreter::equals2(const Value& a, const Value& b) {
   if (a.isString() && b.isNumber()) return vm_.toNumber(a) == b.asNumber();
   if (a.isBoolean()) return equals2(Value(a.asBoolean() ? 1.0 : 0.0), b);
   if (b.isBoolean()) return equals2(a, Value(b.asBoolean() ? 1.0 : 0.0));
+  // An object meets a primitive with what its valueOf gives; when that is
+  // an object again they differ, without asking for toString.
   if (a.isObject() && !b.isObject()) {
-    Value p = vm_.toPrimitive(a);
+    Value p = operatorOperand(vm_, a);
     return p.isObject() ? false : equals2(p, b);
   }
   if (b.isObject() && !a.isObject()) {
-    Value p = vm_.toPrimitive(b);
+    Value p = operatorOperand(vm_, b);
     return p.isObject() ? false : equals2(a, p);
   }
   return false;
@@ -420,12 +457,33 @@ Object* ownerOf(Vm& vm, Object* start, std::u16string_view name) {
     if (vm.hasOwnProperty(cur, name)) return cur;
   return nullptr;
 }
+
+// The same for what super reaches: a super object in the chain stands for
+// the chain it reads, and a display object ends it, as super never turns
+// anything into an object on the way.
+Object* superOwnerOf(Vm& vm, Object* start, std::u16string_view name) {
+  int depth = 0;
+  for (Object* cur = start; cur && depth < 256; ++depth) {
+    if (cur->kind() == ObjectKind::DisplayObject) return nullptr;
+    if (cur->kind() == ObjectKind::Super) {
+      cur = cur->superBase() ? cur->superBase()->proto() : nullptr;
+      continue;
+    }
+    if (vm.hasOwnProperty(cur, name)) return cur;
+    cur = cur->proto();
+  }
+  return nullptr;
+}
 }  // namespace
 
 Value Interpreter::callSuperConstructor(Object* super, std::vector<Value>& args) {
-  Object* base = super->superProto;
+  Object* base = super->superBase();
   if (!base) return Value();
-  Object* f = vm_.get(base, u"__constructor__").asObject();
+  // super() asks no __resolve.
+  Object* holder = superOwnerOf(vm_, base, u"__constructor__");
+  Object* f = holder ? vm_.get(holder, u"__constructor__").asObject() : nullptr;
+  if (f && f->isFunction() && static_cast<Function*>(f)->nativeInit && super->superThis)
+    return static_cast<Function*>(f)->nativeInit(vm_, super->superThis, args);
   return f && f->isFunction() ? vm_.callFunction(static_cast<Function*>(f), super->superThis, args, base->proto())
                               : Value();
 }
@@ -441,7 +499,7 @@ bool Interpreter::callMethodAction() {
 
   if (targetObject && targetObject->kind() == ObjectKind::Super) {
     Object* self = targetObject->superThis;
-    Object* base = targetObject->superProto;
+    Object* base = targetObject->superBase();
     if (!base) {
       push(Value());
       return true;
@@ -450,7 +508,8 @@ bool Interpreter::callMethodAction() {
       push(callSuperConstructor(targetObject, args));
       return true;
     }
-    Object* owner = ownerOf(vm_, base->proto(), name);
+    Object* owner =
+        base->kind() == ObjectKind::DisplayObject ? nullptr : superOwnerOf(vm_, base->proto(), name);
     Value fn = owner ? vm_.get(owner, name) : Value();
     Object* f = fn.asObject();
     push(f && f->isFunction() ? vm_.callFunction(static_cast<Function*>(f), self, args, owner)
@@ -460,8 +519,9 @@ bool Interpreter::callMethodAction() {
 
   if (name.empty()) {
     Object* f = targetObject;
-    push(f && f->isFunction() ? vm_.callFunction(static_cast<Function*>(f), nullptr, args)
-                              : Value());
+    push(f && f->isFunction()
+             ? vm_.callFunction(static_cast<Function*>(f), nullptr, args, nullptr, true)
+             : Value());
     return true;
   }
   Object* self = targetObject ? targetObject : vm_.toObject(target);
@@ -475,7 +535,10 @@ bool Interpreter::callMethodAction() {
     push(Value());
     return true;
   }
+  // A method found on the object itself counts as found on its prototype:
+  // super then reads past that prototype, never the object's own members.
   Object* owner = ownerOf(vm_, self, name);
+  if (owner == self) owner = self->proto();
   push(vm_.callFunction(static_cast<Function*>(f), self, args, owner));
   return true;
 }
@@ -528,7 +591,7 @@ void Interpreter::defineFunction(std::size_t payload, std::size_t end, bool vers
   f->baseClip = act_.baseClip;
   Object* proto = vm_.newObject();
   vm_.define(proto, u"constructor", f, propflags::DontEnum);
-  vm_.define(f, u"prototype", proto, propflags::DontEnum);
+  vm_.define(f, u"prototype", proto, propflags::DontEnum | propflags::DontDelete);
   next += f->length;
   if (f->name.empty())
     push(Value(static_cast<Object*>(f)));
@@ -555,6 +618,10 @@ void Interpreter::callFrame(const Value& frame) {
 
 void Interpreter::gotoFrame2(const Value& frame, bool play, int bias) {
   ClipHost* clip = targetClip();
+  if (frame.isObject()) {
+    gotoFrame2(Value(vm_.toString(frame)), play, bias);
+    return;
+  }
   if (frame.isString()) {
     std::u16string text = frame.asString();
     std::size_t colon = text.rfind(u':');
@@ -572,9 +639,15 @@ void Interpreter::gotoFrame2(const Value& frame, bool play, int bias) {
     return;
   }
   if (!clip) return;
-  double n = vm_.toNumber(frame);
+  double n = frameNumber(frame);
   if (std::isnan(n)) return;
   clip->gotoFrame(toClampedInt(n) + bias, play);
+}
+
+// A frame given as an object is read as text, like a label would be.
+double Interpreter::frameNumber(const Value& frame) {
+  if (frame.isObject()) return stringToNumber(vm_.toString(frame), act_.version);
+  return vm_.toNumber(frame);
 }
 
 // ---- Try -------------------------------------------------------------------
@@ -703,18 +776,25 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
       case ActionCode::WaitForFrame2: {
         int frame;
         std::uint8_t skip;
+        // A fraction names no frame, and a frame that does not exist does
+        // not hold the script up. Whole numbers wrap as 32-bit integers
+        // counted from zero inside, so the lowest one wraps to the highest.
+        bool noSuchFrame = false;
         if (static_cast<ActionCode>(code) == ActionCode::WaitForFrame) {
           frame = u16(payload) + 1;
           skip = length >= 3 ? bytes[payload + 2] : 0;
         } else {
-          frame = toClampedInt(vm_.toNumber(pop()));
+          const double n = frameNumber(pop());
+          noSuchFrame = !(n == std::trunc(n));
+          const std::int32_t wrapped = vm_.toInt32(Value(n));
+          frame = wrapped == INT32_MIN ? INT32_MAX : wrapped;
           skip = length >= 1 ? bytes[payload] : 0;
         }
         ClipHost* c = targetClip();
         // A fully loaded clip counts every frame as loaded, up to the 16000
         // frames a movie may have.
         constexpr int kLastLoadableFrame = 16001;
-        bool loaded = !c || c->framesLoaded() >= frame ||
+        bool loaded = noSuchFrame || !c || c->framesLoaded() >= frame ||
                       (c->framesLoaded() >= c->totalFrames() && frame <= kLastLoadableFrame);
         if (!loaded) {
           // Skip the next `skip` actions.
@@ -752,9 +832,10 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
         break;
       }
       case ActionCode::Subtract: {
-        Value bv = pop();
+        // Subtract and Divide convert their top operand first, Add and
+        // Multiply the lower one.
+        double b = vm_.toNumber(pop());
         double a = vm_.toNumber(pop());
-        double b = vm_.toNumber(bv);
         push(Value(a - b));
         break;
       }
@@ -766,9 +847,8 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
         break;
       }
       case ActionCode::Divide: {
-        Value bv = pop();
+        double b = vm_.toNumber(pop());
         double a = vm_.toNumber(pop());
-        double b = vm_.toNumber(bv);
         // SWF 4 timelines answer a division by zero with an error text.
         if (b == 0 && act_.version < 5)
           push(Value(u"#ERROR#"));
@@ -815,23 +895,20 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
         push(swf4Bool(!vm_.toBoolean(pop())));
         break;
       case ActionCode::StringEquals: {
-        Value bv = pop();
+        std::u16string b = vm_.toString(pop());
         std::u16string a = vm_.toString(pop());
-        std::u16string b = vm_.toString(bv);
         push(swf4Bool(a == b));
         break;
       }
       case ActionCode::StringLess: {
-        Value bv = pop();
+        std::u16string b = vm_.toString(pop());
         std::u16string a = vm_.toString(pop());
-        std::u16string b = vm_.toString(bv);
         push(swf4Bool(a < b));
         break;
       }
       case ActionCode::StringGreater: {
-        Value bv = pop();
+        std::u16string b = vm_.toString(pop());
         std::u16string a = vm_.toString(pop());
-        std::u16string b = vm_.toString(bv);
         push(Value(a > b));
         break;
       }
@@ -841,8 +918,9 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
         break;
       case ActionCode::StringExtract:
       case ActionCode::MBStringExtract: {
-        double count = vm_.toInteger(pop());
-        double index = vm_.toInteger(pop());
+        // Index and count are 32-bit integers, wrapping around.
+        double count = vm_.toInt32(pop());
+        double index = vm_.toInt32(pop());
         std::u16string s = vm_.toString(pop());
         double size = static_cast<double>(s.size());
         double from = std::clamp(index - 1, 0.0, size);
@@ -851,15 +929,18 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
         break;
       }
       case ActionCode::StringAdd: {
-        Value bv = pop();
+        // The top operand converts first.
+        Value b = vm_.toStringValue(pop());
         Value a = vm_.toStringValue(pop());
-        push(Value::concat(a, vm_.toStringValue(bv)));
+        push(Value::concat(a, b));
         break;
       }
       case ActionCode::CharToAscii:
       case ActionCode::MBCharToAscii: {
         std::u16string s = vm_.toString(pop());
-        push(s.empty() ? Value(0.0) : Value(static_cast<double>(s[0])));
+        // Characters beyond the 16-bit range read as the replacement character.
+        bool surrogate = !s.empty() && s[0] >= 0xD800 && s[0] <= 0xDFFF;
+        push(s.empty() ? Value(0.0) : Value(surrogate ? 65533.0 : static_cast<double>(s[0])));
         break;
       }
       case ActionCode::AsciiToChar:
@@ -969,7 +1050,12 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
       case ActionCode::SetTarget2: {
         Value target = pop();
         if (Object* o = target.asObject(); o && o->kind() == ObjectKind::DisplayObject) {
-          setTarget(o);
+          // A clip is found again by its path: of two clips of one name the
+          // player takes the first, whichever of them was given.
+          ClipHost* byPath = o->clip && !o->clip->removed()
+                                 ? vm_.resolveTarget(o->clip, vm_.targetPath(o->clip, false))
+                                 : nullptr;
+          setTarget(byPath ? vm_.objectForClip(byPath) : o);
           break;
         }
         std::u16string path = vm_.toString(target);
@@ -999,8 +1085,18 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
         double index = vm_.toNumber(pop());
         ClipHost* clip = clipFromValue(pop());
         int i = std::isnan(index) ? -1 : toClampedInt(index);
-        if (clip && i >= 0 && i < static_cast<int>(ClipProperty::Count))
-          vm_.setClipProperty(clip, static_cast<ClipProperty>(i), value);
+        if (i < 0 || i >= static_cast<int>(ClipProperty::Count)) break;
+        auto property = static_cast<ClipProperty>(i);
+        // The value is converted for the property's type even when there is
+        // no clip or the property cannot be set.
+        if (value.isObject()) {
+          if (property == ClipProperty::Name || property == ClipProperty::Quality)
+            value = Value(vm_.toString(value));
+          else if (property != ClipProperty::Target && property != ClipProperty::DropTarget &&
+                   property != ClipProperty::Url)
+            value = Value(vm_.toNumber(value));
+        }
+        if (clip) vm_.setClipProperty(clip, property, value);
         break;
       }
       case ActionCode::CloneSprite: {
@@ -1019,13 +1115,13 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
         break;
       }
       case ActionCode::StartDrag: {
-        pop();  // target
-        bool constrain = vm_.toBoolean(pop()) || true;
-        (void)constrain;
-        Value lock = pop();
-        (void)lock;
-        if (vm_.toBoolean(pop())) {
-          for (int i = 0; i < 4; ++i) pop();
+        // Dragging is the display's business; the action still reads its
+        // operands the way the player does, conversions included.
+        clipFromValue(pop());
+        vm_.toNumber(pop());  // lock to centre
+        // Only a constraint flag of exactly 1 brings the four bounds.
+        if (vm_.toNumber(pop()) == 1) {
+          for (int i = 0; i < 4; ++i) vm_.toNumber(pop());
         }
         break;
       }
@@ -1117,10 +1213,10 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
         const Value nameText = vm_.toStringValue(pop());
         const std::u16string& name = nameText.asString();
         std::vector<Value> args = popArgs();
-        // A function found on a with object or a timeline runs with that
-        // object as "this".
+        // A function found on a with object, a timeline or at the end of a
+        // path runs with that object as "this".
         Object* holder = nullptr;
-        Value fn = isPathName(name) ? getVariable(name) : lookup(name, &holder);
+        Value fn = getVariable(name, &holder);
         Object* f = fn.asObject();
         if (f && f->kind() == ObjectKind::Super) {
           // super() as a plain call runs the superclass constructor.
@@ -1290,14 +1386,24 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
         Value bv = pop();
         std::int32_t a = vm_.toInt32(pop());
         std::int32_t b = vm_.toInt32(bv);
-        push(Value(static_cast<double>(a >> (b & 31))));
+        std::uint32_t shifted = a >> (b & 31);
+        // Up to SWF 8 the unsigned result is read back as a signed integer.
+        if (act_.version <= 8)
+          push(Value(static_cast<double>(static_cast<std::int32_t>(shifted))));
+        else
+          push(Value(static_cast<double>(shifted)));
         break;
       }
       case ActionCode::BitURShift: {
         Value bv = pop();
         std::uint32_t a = toUint32(vm_.toNumber(pop()));
         std::int32_t b = vm_.toInt32(bv);
-        push(Value(static_cast<double>(a >> (b & 31))));
+        std::uint32_t shifted = a >> (b & 31);
+        // Up to SWF 8 the unsigned result is read back as a signed integer.
+        if (act_.version <= 8)
+          push(Value(static_cast<double>(static_cast<std::int32_t>(shifted))));
+        else
+          push(Value(static_cast<double>(shifted)));
         break;
       }
       case ActionCode::StoreRegister: {
@@ -1395,6 +1501,7 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
       default:
         break;  // unknown actions are skipped
     }
+    if (vm_.hasDeferredThrow()) throw ScriptThrow{vm_.takeDeferredThrow()};
     if (next < start || next > end) return Completion{Completion::Branch, next, Value()};
     pc = next;
   }

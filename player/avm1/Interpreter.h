@@ -46,7 +46,7 @@ class Interpreter {
   std::uint16_t u16(std::size_t at) const;
 
   // Variables and paths.
-  Value getVariable(std::u16string_view name);
+  Value getVariable(std::u16string_view name, Object** holder = nullptr);
   void setVariable(std::u16string_view name, const Value& value);
   void defineLocal(std::u16string_view name, const Value& value);
   bool deleteVariable(std::u16string_view name);
@@ -77,6 +77,7 @@ class Interpreter {
   Value callSuperConstructor(Object* super, std::vector<Value>& args);
   bool newMethodAction();
   void defineFunction(std::size_t payload, std::size_t end, bool version2, std::size_t& next);
+  double frameNumber(const Value& frame);
   void gotoFrame2(const Value& frame, bool play, int bias);
 
   Vm& vm_;

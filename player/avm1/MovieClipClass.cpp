@@ -23,10 +23,12 @@ void clipMethod(Vm& vm, Object* proto, std::u16string_view name, ClipFn fn) {
 }
 
 void gotoFrame(Vm& vm, ClipHost* clip, const Value& frame, bool play) {
-  if (frame.isString()) {
-    double n = stringToNumber(frame.asString(), 8);
+  // An object names its frame by its text, like a string.
+  if (frame.isString() || frame.isObject()) {
+    const std::u16string text = vm.toString(frame);
+    double n = stringToNumber(text, 8);
     if (std::isnan(n))
-      clip->gotoLabel(frame.asString(), play);
+      clip->gotoLabel(text, play);
     else
       clip->gotoFrame(toClampedInt(n), play);
     return;
@@ -133,6 +135,28 @@ void installMovieClipClass(Vm& vm) {
     return Value(c->hitTestPoint(vm.toNumber(arg(a, 0)), vm.toNumber(arg(a, 1)),
                                  vm.toBoolean(arg(a, 2))));
   });
+  // Both change the point object they are given, in place.
+  static constexpr auto convertPoint = [](Vm& vm, const Value& point, ClipHost* c, bool toGlobal) {
+    Object* o = point.asObject();
+    if (!o) return;
+    const Value x = vm.get(o, u"x"), y = vm.get(o, u"y");
+    if (!x.isNumber() || !y.isNumber()) return;
+    double px = x.asNumber(), py = y.asNumber();
+    if (toGlobal)
+      c->localToGlobal(px, py);
+    else
+      c->globalToLocal(px, py);
+    vm.set(o, u"x", Value(px));
+    vm.set(o, u"y", Value(py));
+  };
+  clipMethod(vm, proto, u"localToGlobal", [](Vm& vm, ClipHost* c, std::vector<Value>& a) {
+    convertPoint(vm, arg(a, 0), c, true);
+    return Value();
+  });
+  clipMethod(vm, proto, u"globalToLocal", [](Vm& vm, ClipHost* c, std::vector<Value>& a) {
+    convertPoint(vm, arg(a, 0), c, false);
+    return Value();
+  });
   clipMethod(vm, proto, u"loadMovie", [](Vm& vm, ClipHost* c, std::vector<Value>& a) {
     c->loadMovie(vm.toString(arg(a, 0)), arg(a, 1).isUndefined() ? u"" : vm.toString(a[1]));
     return Value();
@@ -141,8 +165,8 @@ void installMovieClipClass(Vm& vm) {
     c->unloadMovie();
     return Value();
   });
-  clipMethod(vm, proto, u"getBytesLoaded", [](Vm&, ClipHost*, std::vector<Value>&) { return Value(0.0); });
-  clipMethod(vm, proto, u"getBytesTotal", [](Vm&, ClipHost*, std::vector<Value>&) { return Value(0.0); });
+  clipMethod(vm, proto, u"getBytesLoaded", [](Vm&, ClipHost* c, std::vector<Value>&) { return Value(c->bytesTotal()); });
+  clipMethod(vm, proto, u"getBytesTotal", [](Vm&, ClipHost* c, std::vector<Value>&) { return Value(c->bytesTotal()); });
   clipMethod(vm, proto, u"clear", [](Vm&, ClipHost* c, std::vector<Value>&) {
     c->clearDrawing();
     return Value();
@@ -195,19 +219,6 @@ void installMovieClipClass(Vm& vm) {
     clipMethod(vm, p, u"getDepth", [](Vm&, ClipHost* c, std::vector<Value>&) {
       return Value(static_cast<double>(c->depth()));
     });
-  Function* getText = vm.newNative(u"text", [](Vm&, Object* self, std::vector<Value>&) {
-    ClipHost* c = clipOf(self);
-    return c ? Value(c->text()) : Value();
-  });
-  Function* setText = vm.newNative(u"text", [](Vm& vm, Object* self, std::vector<Value>& a) {
-    if (ClipHost* c = clipOf(self)) c->setText(vm.toString(arg(a, 0)));
-    return Value();
-  });
-  Property p;
-  p.getter = getText;
-  p.setter = setText;
-  p.flags = propflags::DontEnum;
-  textProto->properties().add(u"text", p);
   installTextFieldProperties(vm, textProto);
 }
 

@@ -12,6 +12,29 @@ namespace {
 
 Value wrap(Vm& vm, const Value& v) { return vm.toObject(v); }
 
+// super(value) in a subclass constructor: "this" becomes the wrapper.
+NativeFn initWrapper(ObjectKind kind, Value (*convert)(Vm&, std::vector<Value>&)) {
+  return [kind, convert](Vm& vm, Object* self, std::vector<Value>& args) -> Value {
+    self->becomeKind(kind);
+    self->primitive = convert(vm, args);
+    return Value(self);
+  };
+}
+
+Value numberOf(Vm& vm, std::vector<Value>& args) {
+  return Value(args.empty() ? 0.0 : vm.toNumber(args[0]));
+}
+
+Value booleanOf(Vm& vm, std::vector<Value>& args) {
+  return Value(!args.empty() && vm.toBoolean(args[0]));
+}
+
+// Called as a function without an argument, Boolean() gives undefined, not false.
+Value booleanCalled(Vm& vm, std::vector<Value>& args) {
+  if (args.empty()) return Value();
+  return booleanOf(vm, args);
+}
+
 double selfNumber(Vm& vm, Object* self) {
   (void)vm;
   if (self && self->kind() == ObjectKind::Number) return self->primitive.asNumber();
@@ -25,14 +48,15 @@ void installNumberAndBoolean(Vm& vm) {
 
   Function* number = defineClass(
       vm, u"Number",
+      [](Vm& vm, Object*, std::vector<Value>& args) -> Value { return numberOf(vm, args); },
       [](Vm& vm, Object*, std::vector<Value>& args) -> Value {
-        return Value(args.empty() ? 0.0 : vm.toNumber(args[0]));
-      },
-      [](Vm& vm, Object*, std::vector<Value>& args) -> Value {
-        return wrap(vm, Value(args.empty() ? 0.0 : vm.toNumber(args[0])));
+        return wrap(vm, numberOf(vm, args));
       });
+  number->nativeInit = initWrapper(ObjectKind::Number, numberOf);
   Object* numberProto = vm.prototypeOf(u"Number");
-  vm.define(number, u"MAX_VALUE", Value(std::numeric_limits<double>::max()), constant);
+  // The player's largest number is the 15-digit decimal it prints, a little
+  // below the largest double.
+  vm.define(number, u"MAX_VALUE", Value(1.79769313486231e+308), constant);
   vm.define(number, u"MIN_VALUE", Value(std::numeric_limits<double>::denorm_min()), constant);
   vm.define(number, u"NaN", Value(std::numeric_limits<double>::quiet_NaN()), constant);
   vm.define(number, u"NEGATIVE_INFINITY", Value(-std::numeric_limits<double>::infinity()), constant);
@@ -46,14 +70,13 @@ void installNumberAndBoolean(Vm& vm) {
     return Value(selfNumber(vm, self));
   });
 
-  defineClass(
+  Function* boolean = defineClass(
       vm, u"Boolean",
+      [](Vm& vm, Object*, std::vector<Value>& args) -> Value { return booleanCalled(vm, args); },
       [](Vm& vm, Object*, std::vector<Value>& args) -> Value {
-        return Value(!args.empty() && vm.toBoolean(args[0]));
-      },
-      [](Vm& vm, Object*, std::vector<Value>& args) -> Value {
-        return wrap(vm, Value(!args.empty() && vm.toBoolean(args[0])));
+        return wrap(vm, booleanOf(vm, args));
       });
+  boolean->nativeInit = initWrapper(ObjectKind::Boolean, booleanOf);
   Object* booleanProto = vm.prototypeOf(u"Boolean");
   auto selfBool = [](Object* self) {
     return self && self->kind() == ObjectKind::Boolean && self->primitive.asBoolean();

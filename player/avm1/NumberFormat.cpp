@@ -76,17 +76,20 @@ std::u16string numberToString(double value) {
 
 std::u16string numberToStringRadix(double value, int radix) {
   if (radix == 10 || radix < 2 || radix > 36) return numberToString(value);
-  if (std::isnan(value)) return u"NaN";
-  if (std::isinf(value)) return value > 0 ? u"Infinity" : u"-Infinity";
-  // The player converts through a 32-bit integer for other radices.
-  std::int32_t n = toInt32(value);
+  // The player truncates to a 32-bit integer the way the processor does:
+  // NaN and anything out of range become the smallest integer, whose
+  // negation overflows. Its digits then come out as remainders below zero,
+  // printed as the characters just before '0'; the movie sees those too.
+  std::int32_t n = std::isnan(value) || value <= -2147483649.0 || value >= 2147483648.0
+                       ? std::numeric_limits<std::int32_t>::min()
+                       : static_cast<std::int32_t>(value);
   bool negative = n < 0;
-  std::uint32_t magnitude = negative ? 0u - static_cast<std::uint32_t>(n) : static_cast<std::uint32_t>(n);
+  std::int64_t magnitude = n == std::numeric_limits<std::int32_t>::min() ? n : (negative ? -std::int64_t{n} : n);
   std::u16string out;
   do {
-    unsigned digit = magnitude % static_cast<unsigned>(radix);
+    auto digit = static_cast<int>(magnitude % radix);
     out.insert(out.begin(), static_cast<char16_t>(digit < 10 ? u'0' + digit : u'a' + digit - 10));
-    magnitude /= static_cast<unsigned>(radix);
+    magnitude /= radix;
   } while (magnitude != 0);
   if (negative) out.insert(out.begin(), u'-');
   return out;
@@ -128,9 +131,23 @@ std::size_t scanDecimal(std::u16string_view text, std::size_t pos, bool allowExp
   return i;
 }
 
+// Hexadecimal and octal texts read as a signed 32-bit integer: digits past
+// 32 bits fall away, as in an integer that wraps around.
+double wrappedInteger(std::uint32_t bits, bool negative) {
+  if (negative) bits = 0u - bits;
+  return static_cast<double>(static_cast<std::int32_t>(bits));
+}
+
 double parseAscii(std::u16string_view text) {
   std::string ascii(text.begin(), text.end());
   return std::strtod(ascii.c_str(), nullptr);
+}
+
+// Rounds to a 64-bit double now: an x87 processor would otherwise carry
+// extra precision through the sums and read some texts differently.
+double asDouble(double v) {
+  volatile double rounded = v;
+  return rounded;
 }
 
 }  // namespace
@@ -156,7 +173,7 @@ double stringToNumber(std::u16string_view text, int swfVersion) {
   }
   if (swfVersion >= 6 && rest.size() > h + 1 && rest[h] == u'0' &&
       (rest[h + 1] == u'x' || rest[h + 1] == u'X')) {
-    double value = 0;
+    std::uint32_t bits = 0;
     std::size_t j = h + 2;
     // The player also takes a sign after the prefix ("0x-10").
     if (j < rest.size() && (rest[j] == u'-' || rest[j] == u'+')) {
@@ -167,20 +184,21 @@ double stringToNumber(std::u16string_view text, int swfVersion) {
     for (; j < rest.size(); ++j) {
       int d = digitValue(rest[j]);
       if (d >= 16) return invalid;
-      value = value * 16 + d;
+      bits = bits * 16 + static_cast<std::uint32_t>(d);
     }
-    return negative ? -value : value;
+    return wrappedInteger(bits, negative);
   }
 
-  // From SWF 6 a leading zero followed only by octal digits is octal.
-  if (swfVersion >= 6 && rest.size() > h + 1 && rest[h] == u'0') {
+  // From SWF 6 a leading zero followed only by octal digits is octal, but
+  // only right at the start: white space in front keeps the text decimal.
+  if (swfVersion >= 6 && i == 0 && rest.size() > h + 1 && rest[h] == u'0') {
     bool octal = true;
-    double value = 0;
+    std::uint32_t bits = 0;
     for (std::size_t j = h; j < rest.size() && octal; ++j) {
       if (rest[j] < u'0' || rest[j] > u'7') octal = false;
-      value = value * 8 + (rest[j] - u'0');
+      bits = bits * 8 + static_cast<std::uint32_t>(rest[j] - u'0');
     }
-    if (octal) return negative ? -value : value;
+    if (octal) return wrappedInteger(bits, negative);
   }
 
   std::size_t end = scanDecimal(rest, 0);
@@ -189,11 +207,47 @@ double stringToNumber(std::u16string_view text, int swfVersion) {
 }
 
 double parseFloatPrefix(std::u16string_view text) {
+  // The player reads digit by digit rather than rounding the whole text
+  // once, so results can differ from the nearest double in the last bit.
   std::size_t i = 0;
   while (i < text.size() && isSpace(text[i])) ++i;
-  std::size_t end = scanDecimal(text, i);
-  if (end == i) return std::numeric_limits<double>::quiet_NaN();
-  return parseAscii(text.substr(i, end - i));
+  bool negative = false;
+  if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
+  double value = 0;
+  double scale = 1;
+  int dots = 0;
+  bool anyDigit = false;
+  for (; i < text.size(); ++i) {
+    char16_t c = text[i];
+    if (isDigit(c)) {
+      anyDigit = true;
+      if (dots == 0) {
+        value = asDouble(value * 10 + (c - u'0'));
+      } else {
+        scale = asDouble(scale / 10);
+        value = asDouble(value + asDouble((c - u'0') * scale));
+      }
+    } else if (c == u'.') {
+      // Later dots are skipped and the digits after them read on as fraction.
+      ++dots;
+    } else {
+      break;
+    }
+  }
+  if (!anyDigit) return std::numeric_limits<double>::quiet_NaN();
+  // The exponent counts only when the text had at most one dot; its value
+  // wraps around as a 32-bit integer, and "e" without digits is no exponent.
+  if (dots <= 1 && i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
+    std::size_t j = i + 1;
+    bool negativeExponent = false;
+    if (j < text.size() && (text[j] == u'+' || text[j] == u'-')) negativeExponent = text[j++] == u'-';
+    std::uint32_t exponent = 0;
+    for (; j < text.size() && isDigit(text[j]); ++j)
+      exponent = exponent * 10 + static_cast<std::uint32_t>(text[j] - u'0');
+    auto e = static_cast<std::int32_t>(negativeExponent ? 0u - exponent : exponent);
+    value *= std::pow(10.0, e);
+  }
+  return negative ? -value : value;
 }
 
 double parseIntPrefix(std::u16string_view text, int radix) {
@@ -243,6 +297,11 @@ double parseIntPrefix(std::u16string_view text, int radix) {
   }
   if (i == start) return nan;
   return negative ? -value : value;
+}
+
+std::int32_t truncatedInt(double value) {
+  if (std::isnan(value) || value >= 2147483648.0 || value <= -2147483649.0) return -2147483647 - 1;
+  return static_cast<std::int32_t>(value);
 }
 
 int toClampedInt(double value) {

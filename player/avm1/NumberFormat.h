@@ -32,6 +32,10 @@ double parseIntPrefix(std::u16string_view text, int radix);
 std::int32_t toInt32(double value);
 std::uint32_t toUint32(double value);
 
+// A number as a truncating CPU conversion gives it: NaN and numbers outside
+// the int range become the lowest int (Sound volumes, filter points).
+std::int32_t truncatedInt(double value);
+
 // A number as an int for frame numbers, depths and indices: NaN gives 0,
 // the rest is truncated and clamped to the int range.
 int toClampedInt(double value);

@@ -20,6 +20,13 @@ void Object::setProto(Object* proto) {
   properties_.add(u"__proto__", property);
 }
 
+Object* Object::superBase() const {
+  if (superDepth <= 0 || !superThis) return superProto;
+  Object* base = superThis;
+  for (int i = 0; i < superDepth && base; ++i) base = base->proto();
+  return base;
+}
+
 void Object::trace(Tracer& tracer) {
   properties_.forEach([&](const std::u16string&, const Property& p) {
     tracer.mark(p.value);

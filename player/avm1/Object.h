@@ -49,6 +49,9 @@ class Object : public GcCell {
   explicit Object(ObjectKind kind = ObjectKind::Plain) : kind_(kind) {}
 
   ObjectKind kind() const { return kind_; }
+  // A built-in constructor called by super() makes the subclass instance
+  // one of its own kind.
+  void becomeKind(ObjectKind kind) { kind_ = kind; }
   bool isFunction() const { return kind_ == ObjectKind::Function; }
 
   PropertyMap& properties() { return properties_; }
@@ -69,9 +72,17 @@ class Object : public GcCell {
   std::vector<Watcher> watchers;
   // The clip behind a DisplayObject; cleared when it leaves the stage.
   ClipHost* clip = nullptr;
+  // Where that clip stood when it left the stage ("_level0.a.b"): a clip
+  // that comes to the same path later takes its place for references.
+  std::u16string clipPath;
   // The super object: its "this" and the prototype whose parent it reads.
   Object* superThis = nullptr;
   Object* superProto = nullptr;
+  // When the prototype was found that many links up from "this", super
+  // looks it up again there each time: a script may replace __proto__.
+  int superDepth = 0;
+  // The prototype super reads from now.
+  Object* superBase() const;
   std::unique_ptr<NativeState> nativeState;
 
   void trace(Tracer& tracer) override;
@@ -106,6 +117,9 @@ class Function : public Object {
   NativeFn native;
   // Called by "new" instead of native when set; it builds the object itself.
   NativeFn nativeConstruct;
+  // Called by super() from a subclass constructor when set: it makes the
+  // given object an instance of this built-in class.
+  NativeFn nativeInit;
 
   // Script functions.
   std::shared_ptr<const CodeBlock> code;

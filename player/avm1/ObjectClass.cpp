@@ -55,8 +55,10 @@ void installObjectClass(Vm& vm) {
   Function* ctor = vm.newClass(
       u"Object",
       [](Vm& vm, Object*, std::vector<Value>& args) -> Value {
+        // Called as a function without a value to box, it gives a bare
+        // object that has no prototype at all.
         Object* o = vm.toObject(arg(args, 0));
-        return o ? Value(o) : Value(vm.newObject());
+        return o ? Value(o) : Value(vm.newObject(nullptr));
       },
       [](Vm& vm, Object*, std::vector<Value>& args) -> Value {
         Object* o = vm.toObject(arg(args, 0));
@@ -99,9 +101,10 @@ void installObjectClass(Vm& vm) {
     if (!setter && !setterValue.isNull()) return Value(false);
     Property* p = self->properties().find(name, vm.caseSensitive());
     if (p) {
+      // The stored value stays for the array methods, which read past
+      // getters.
       p->getter = getter;
       p->setter = setter;
-      p->value = Value();
     } else {
       Property np;
       np.getter = getter;
@@ -136,9 +139,11 @@ void installObjectClass(Vm& vm) {
     return Value(false);
   });
   defineMethod(vm, ctor, u"registerClass", [](Vm& vm, Object*, std::vector<Value>& args) {
-    std::u16string symbol = vm.toString(arg(args, 0));
-    Object* cls = arg(args, 1).asObject();
-    vm.registerClass(symbol, cls);
+    // The class must be a function, or null to drop the registration.
+    if (args.size() < 2) return Value(false);
+    Object* cls = args[1].asObject();
+    if (!args[1].isNull() && !(cls && cls->isFunction())) return Value(false);
+    vm.registerClass(vm.toString(args[0]), cls);
     return Value(true);
   });
   Function* flags = vm.newNative(u"ASSetPropFlags", setPropFlags);

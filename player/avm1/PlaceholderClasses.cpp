@@ -23,9 +23,8 @@ Function* placeholderClass(Vm& vm, Object* holder, std::u16string_view name,
 void installPlaceholderClasses(Vm& vm) {
   Object* global = vm.global();
   for (const char16_t* name :
-       {u"Camera", u"Color", u"ContextMenu", u"ContextMenuItem", u"LocalConnection", u"Microphone",
-        u"NetConnection", u"NetStream", u"PrintJob", u"SharedObject", u"Sound", u"TextFormat",
-        u"TextSnapshot", u"Video", u"XMLSocket"})
+       {u"Camera", u"LocalConnection", u"Microphone", u"NetConnection", u"NetStream",
+        u"SharedObject", u"Video", u"XMLSocket"})
     placeholderClass(vm, global, name);
   if (!vm.get(global, u"Accessibility").isObject())
     vm.define(global, u"Accessibility", Value(vm.newObject()), propflags::DontEnum);
@@ -36,13 +35,11 @@ void installPlaceholderClasses(Vm& vm) {
   if (Object* textField = vm.get(global, u"TextField").asObject())
     // Style sheets arrived with SWF 7; older movies do not see the class.
     placeholderClass(vm, textField, u"StyleSheet", propflags::DontEnum | propflags::Version7);
-  placeholderClass(vm, packageObject(vm, u"display"), u"BitmapData");
   for (const char16_t* name :
        {u"BitmapFilter", u"BevelFilter", u"BlurFilter", u"ColorMatrixFilter", u"ConvolutionFilter",
-        u"DisplacementMapFilter", u"DropShadowFilter", u"GlowFilter", u"GradientBevelFilter",
+        u"DropShadowFilter", u"GlowFilter", u"GradientBevelFilter",
         u"GradientGlowFilter"})
     placeholderClass(vm, packageObject(vm, u"filters"), name);
-  placeholderClass(vm, packageObject(vm, u"geom"), u"Transform");
   placeholderClass(vm, packageObject(vm, u"net"), u"FileReference");
   placeholderClass(vm, packageObject(vm, u"text"), u"TextRenderer");
 }

@@ -5,6 +5,7 @@
 namespace avm1 {
 
 bool visibleToVersion(std::uint16_t flags, int swfVersion) {
+  if ((flags & propflags::Version5) && swfVersion < 5) return false;
   if ((flags & propflags::Version6) && swfVersion < 6) return false;
   if ((flags & propflags::HiddenFromSwf6) && swfVersion == 6) return false;
   if ((flags & propflags::Version7) && swfVersion < 7) return false;

@@ -25,6 +25,9 @@ constexpr std::uint16_t Version7 = 0x400;
 constexpr std::uint16_t Version8 = 0x1000;
 constexpr std::uint16_t Version9 = 0x2000;
 constexpr std::uint16_t Version10 = 0x4000;
+// Not an ASSetPropFlags bit: hides a built-in from SWF 4 movies, which read
+// such names as plain (undefined) variables.
+constexpr std::uint16_t Version5 = 0x8000;
 }  // namespace propflags
 
 // Whether a property with these flags exists for a movie of this version.

@@ -7,15 +7,34 @@
 
 namespace avm1 {
 
+Value operatorOperand(Vm& vm, const Value& v) {
+  Object* o = v.asObject();
+  if (!o) return v;
+  if (o->kind() == ObjectKind::DisplayObject) return vm.toPrimitive(v);
+  // From SWF 6 a date asks its toString alone, before that its valueOf like
+  // any object. Without the method there is no value; when the method gives
+  // an object, the operand stays the object itself.
+  bool date = o->kind() == ObjectKind::Date && vm.version() >= 6;
+  Value fn = vm.getWithoutResolve(o, date ? u"toString" : u"valueOf");
+  if (!fn.asObject() || !fn.asObject()->isFunction()) return Value();
+  Value r = vm.call(fn, o, {});
+  return r.isObject() ? v : r;
+}
+
 Value scriptAdd(Vm& vm, const Value& a, const Value& b) {
-  Value pa = vm.toPrimitive(a);
-  Value pb = vm.toPrimitive(b);
+  Value pa = operatorOperand(vm, a);
+  Value pb = operatorOperand(vm, b);
+  // With text on either side an object left over is asked for its toString;
+  // otherwise it counts as NaN.
   if (pa.isString() || pb.isString()) {
     // Strings stay as they are, so a long left side is shared, not copied.
     Value left = vm.toStringValue(pa);
     return Value::concat(left, vm.toStringValue(pb));
   }
-  return Value(vm.toNumber(pa) + vm.toNumber(pb));
+  auto number = [&](const Value& p) {
+    return p.isObject() ? std::numeric_limits<double>::quiet_NaN() : vm.toNumber(p);
+  };
+  return Value(number(pa) + number(pb));
 }
 
 Value scriptSubtract(Vm& vm, const Value& a, const Value& b) {
@@ -27,22 +46,19 @@ Value scriptMultiply(Vm& vm, const Value& a, const Value& b) {
 }
 
 Value scriptLess(Vm& vm, const Value& a, const Value& b) {
-  Value pa = vm.toPrimitive(a, Vm::Hint::Number);
-  // Two objects where the first has no primitive value: the player answers
-  // false without asking the second for its valueOf.
+  // A plain object whose valueOf gives an object compares false with
+  // anything; when it is the first operand the second is not even asked for
+  // its value. Clips stay NaN, so comparisons with them are undefined.
   auto isPlainObject = [](const Value& v) {
     return v.isObject() && v.asObject()->kind() != ObjectKind::DisplayObject;
   };
-  if (isPlainObject(pa) && isPlainObject(b)) return Value(false);
+  Value pa = vm.toPrimitive(a, Vm::Hint::Number);
+  if (isPlainObject(pa)) return Value(false);
   Value pb = vm.toPrimitive(b, Vm::Hint::Number);
+  if (isPlainObject(pb)) return Value(false);
   if (pa.isString() && pb.isString()) return Value(pa.asString() < pb.asString());
   auto number = [&](const Value& p) {
-    if (!p.isObject()) return vm.toNumber(p);
-    // SWF 6 reads a plain object without a primitive value as 0; later
-    // versions, like every version for clips, as NaN.
-    return p.asObject()->kind() == ObjectKind::DisplayObject || vm.version() >= 7
-               ? std::numeric_limits<double>::quiet_NaN()
-               : 0.0;
+    return p.isObject() ? std::numeric_limits<double>::quiet_NaN() : vm.toNumber(p);
   };
   double x = number(pa);
   double y = number(pb);

@@ -8,6 +8,11 @@ namespace avm1 {
 
 class Vm;
 
+// What an object brings to "+" and "==": what its valueOf gives (a date's
+// toString from SWF 6), the object itself when that is an object, undefined
+// without the method; a clip its target path. Primitives stay as they are.
+Value operatorOperand(Vm& vm, const Value& v);
+
 Value scriptAdd(Vm& vm, const Value& a, const Value& b);
 Value scriptSubtract(Vm& vm, const Value& a, const Value& b);
 Value scriptMultiply(Vm& vm, const Value& a, const Value& b);

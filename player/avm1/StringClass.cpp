@@ -39,6 +39,14 @@ void installStringClass(Vm& vm) {
       [](Vm& vm, Object*, std::vector<Value>& args) -> Value {
         return makeWrapper(vm, args.empty() ? std::u16string() : vm.toString(args[0]));
       });
+  ctor->nativeInit = [](Vm& vm, Object* self, std::vector<Value>& args) -> Value {
+    std::u16string text = args.empty() ? std::u16string() : vm.toString(args[0]);
+    self->becomeKind(ObjectKind::String);
+    vm.define(self, u"length", Value(static_cast<double>(text.size())),
+              propflags::DontEnum | propflags::DontDelete | propflags::ReadOnly);
+    self->primitive = Value(std::move(text));
+    return Value(self);
+  };
   Object* proto = vm.prototypeOf(u"String");
 
   defineMethod(vm, ctor, u"fromCharCode", [](Vm& vm, Object*, std::vector<Value>& args) {

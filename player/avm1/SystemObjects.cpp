@@ -15,6 +15,15 @@ void installSystemObjects(Vm& vm) {
   vm.define(capabilities, u"playerType", Value(u"StandAlone"));
   vm.define(capabilities, u"manufacturer", Value(u"Macromedia Windows"));
   vm.define(capabilities, u"hasAudio", Value(true));
+  Object* security = vm.newObject();
+  vm.define(system, u"security", security, propflags::DontEnum);
+  Property sandbox;
+  sandbox.getter = vm.newNative(u"sandboxType", [](Vm& vm, Object*, std::vector<Value>&) {
+    DisplayHost* display = vm.displayHost();
+    return Value(display ? display->sandboxType() : std::u16string(u"localWithFile"));
+  });
+  sandbox.flags = propflags::DontDelete;
+  security->properties().add(u"sandboxType", sandbox);
 
   Object* key = vm.newObject();
   vm.define(vm.global(), u"Key", key, propflags::DontEnum);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "player/avm1/Activation.h"
 #include "player/avm1/Builtins.h"
@@ -17,6 +18,10 @@ namespace {
 constexpr int kMaxProtoDepth = 256;
 constexpr int kMaxNativeDepth = 512;
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+constexpr std::uint16_t kVersionFlags = propflags::Version6 | propflags::HiddenFromSwf6 |
+                                       propflags::Version7 | propflags::Version8 |
+                                       propflags::Version9 | propflags::Version10;
 
 bool sameName(std::u16string_view a, std::u16string_view b, bool caseSensitive) {
   if (caseSensitive) return a == b;
@@ -34,6 +39,49 @@ bool arrayIndex(std::u16string_view name, double& index) {
   }
   index = v;
   return true;
+}
+// An element name of an array: an optional minus and decimal digits without
+// a leading zero. The player reads the digits modulo 2^32, however many there
+// are, and keeps both index and length as 32-bit integers.
+bool elementIndex(std::u16string_view name, std::int32_t& index) {
+  std::u16string_view digits = name;
+  if (!digits.empty() && digits[0] == u'-') digits.remove_prefix(1);
+  if (digits.empty()) return false;
+  if (digits.size() > 1 && digits[0] == u'0') return false;
+  std::uint32_t v = 0;
+  for (char16_t c : digits) {
+    if (c < u'0' || c > u'9') return false;
+    v = v * 10u + static_cast<std::uint32_t>(c - u'0');
+  }
+  if (digits.size() < name.size()) v = 0u - v;
+  index = static_cast<std::int32_t>(v);
+  return true;
+}
+
+// A new length drops the elements from it up to the old length, all but
+// those that cannot be deleted.
+void setArrayLength(Object* array, std::int32_t length) {
+  auto old = static_cast<std::int64_t>(array->arrayLength);
+  std::int64_t from = std::max<std::int64_t>(length, 0);
+  if (from < old) {
+    std::vector<std::u16string> doomed;
+    array->properties().forEach([&](const std::u16string& key, const Property& p) {
+      double index;
+      if ((p.flags & propflags::DontDelete) == 0 && arrayIndex(key, index) &&
+          index >= static_cast<double>(from) &&
+          index < static_cast<double>(old))
+        doomed.push_back(key);
+    });
+    for (const auto& key : doomed) array->properties().erase(key, true);
+  }
+  array->arrayLength = length;
+}
+
+// Writing an element at or past the end makes the array one longer than it.
+void growArrayFor(Object* array, std::u16string_view name) {
+  std::int32_t index;
+  if (elementIndex(name, index) && index >= static_cast<std::int32_t>(array->arrayLength))
+    setArrayLength(array, static_cast<std::int32_t>(static_cast<std::uint32_t>(index) + 1u));
 }
 }  // namespace
 
@@ -109,13 +157,12 @@ Value Vm::toPrimitive(const Value& v, Hint hint) {
   Object* o = v.asObject();
   if (!o) return v;
   if (hint == Hint::Number) {
-    // Comparisons ask valueOf alone; an object it returns stays an object.
-    Value fn = get(o, u"valueOf");
-    if (fn.asObject() && fn.asObject()->isFunction()) {
-      Value r = call(fn, o, {});
-      if (r.isPrimitive()) return r;
-    }
-    return v;
+    // Comparisons ask valueOf alone; an object it returns stays an object,
+    // and an object without the method (such as _global) has no value.
+    Value fn = getWithoutResolve(o, u"valueOf");
+    if (!fn.asObject() || !fn.asObject()->isFunction()) return Value();
+    Value r = call(fn, o, {});
+    return r.isPrimitive() ? r : v;
   }
   // A clip's primitive value is its target path.
   if (o->kind() == ObjectKind::DisplayObject) return Value(toString(v));
@@ -123,7 +170,7 @@ Value Vm::toPrimitive(const Value& v, Hint hint) {
   const char16_t* order[2] = {u"valueOf", u"toString"};
   if (stringFirst) std::swap(order[0], order[1]);
   for (const char16_t* method : order) {
-    Value fn = get(o, method);
+    Value fn = getWithoutResolve(o, method);
     if (fn.asObject() && fn.asObject()->isFunction()) {
       Value r = call(fn, o, {});
       if (r.isPrimitive()) return r;
@@ -132,7 +179,7 @@ Value Vm::toPrimitive(const Value& v, Hint hint) {
   // An object with neither method (such as _global) has no primitive value.
   bool any = false;
   for (const char16_t* method : order) {
-    Value fn = get(o, method);
+    Value fn = getWithoutResolve(o, method);
     any = any || (fn.asObject() && fn.asObject()->isFunction());
   }
   return any ? Value(toString(v)) : Value();
@@ -151,7 +198,7 @@ double Vm::toNumber(const Value& v) {
       return stringToNumber(v.asString(), version());
     case ValueType::Object: {
       Object* o = v.asObject();
-      Value fn = get(o, u"valueOf");
+      Value fn = getWithoutResolve(o, u"valueOf");
       if (fn.asObject() && fn.asObject()->isFunction()) {
         Value r = call(fn, o, {});
         if (r.isPrimitive()) return toNumber(r);
@@ -176,18 +223,33 @@ std::u16string Vm::toString(const Value& v) {
       return v.asString();
     case ValueType::Object: {
       Object* o = v.asObject();
-      // A clip converts to its target path; a removed one to "".
-      if (o->kind() == ObjectKind::DisplayObject)
-        return o->clip && !o->clip->removed() ? targetPath(o->clip, false) : u"";
-      Value fn = get(o, u"toString");
-      if (fn.asObject() && fn.asObject()->isFunction()) {
-        Value r = call(fn, o, {});
-        if (r.isString()) return r.asString();
+      // A clip converts to its target path, a removed one to ""; one still
+      // running its unload handlers shows where it stood.
+      if (o->kind() == ObjectKind::DisplayObject) {
+        if (!o->clip || o->clip->removed()) return u"";
+        return o->clipPath.empty() ? targetPath(o->clip, false) : o->clipPath;
       }
-      return o->isFunction() ? u"[type Function]" : u"[type Object]";
+      std::u16string fallback = o->isFunction() ? u"[type Function]" : u"[type Object]";
+      try {
+        Value fn = getWithoutResolve(o, u"toString");
+        if (fn.asObject() && fn.asObject()->isFunction()) {
+          Value r = call(fn, o, {});
+          if (r.isString()) return r.asString();
+        }
+      } catch (const ScriptThrow& thrown) {
+        // The text falls back and the action using it still completes.
+        deferredThrow_ = thrown.value;
+      }
+      return fallback;
     }
   }
   return {};
+}
+
+Value Vm::takeDeferredThrow() {
+  Value thrown = deferredThrow_.value_or(Value());
+  deferredThrow_.reset();
+  return thrown;
 }
 
 bool Vm::toBoolean(const Value& v) {
@@ -283,22 +345,68 @@ Property* Vm::findOwn(Object* object, std::u16string_view name) {
   return p;
 }
 
-Value Vm::getVirtual(Object* receiver, Property& p) {
-  if (!p.getter) return Value();
-  return callAccessor(p.getter, receiver, {});
+namespace {
+// The getter, setter and watcher of one property nest at most this deep
+// within one another; beyond it a read gives the property's stored value, a
+// write only stores, and the script goes on.
+constexpr int kMaxAccessorDepth = 65;
+}  // namespace
+
+Vm::AccessKey Vm::accessKey(Object* holder, std::u16string_view name) const {
+  return AccessKey{holder, caseSensitive() ? std::u16string(name) : foldCase(name)};
 }
 
-Value Vm::callAccessor(Object* accessor, Object* receiver, std::vector<Value> args) {
-  // Getters and setters nest at most this deep; beyond it the access does
-  // nothing and gives undefined, and the script goes on.
-  constexpr int kMaxAccessorDepth = 65;
-  if (accessorDepth_ >= kMaxAccessorDepth) return Value();
-  ++accessorDepth_;
+bool Vm::accessorExhausted(const AccessKey& key) const {
+  auto it = accessorDepths_.find(key);
+  return it != accessorDepths_.end() && it->second >= kMaxAccessorDepth;
+}
+
+Value Vm::getVirtual(Object* receiver, Object* holder, std::u16string_view name, Property& p) {
+  if (!p.getter) return Value();
+  AccessKey key = accessKey(holder, name);
+  if (accessorExhausted(key)) return p.value;
+  return callAccessor(p.getter, receiver, {}, key);
+}
+
+Value Vm::callAccessor(Object* accessor, Object* receiver, std::vector<Value> args,
+                       const AccessKey& key) {
+  if (accessorExhausted(key)) return Value();
+  ++accessorDepths_[key];
   struct Unwind {
-    int& depth;
-    ~Unwind() { --depth; }
-  } unwind{accessorDepth_};
+    std::map<AccessKey, int>& depths;
+    const AccessKey& key;
+    ~Unwind() {
+      // The entry is gone when the property was deleted meanwhile.
+      auto it = depths.find(key);
+      if (it != depths.end() && --it->second <= 0) depths.erase(it);
+    }
+  } unwind{accessorDepths_, key};
   return call(accessor, receiver, std::move(args));
+}
+
+// "_level" or "_flash" and the digits after it name a level, before any
+// child of that name: "_level0a" and "_level" are _level0, the number wraps
+// as a 32-bit integer and a negative one ("_level-1") names no level.
+static std::optional<std::int32_t> levelOfName(std::u16string_view folded) {
+  if (folded.size() < 6 || (folded.compare(0, 6, u"_level") != 0 && folded.compare(0, 6, u"_flash") != 0))
+    return std::nullopt;
+  std::u16string_view digits = folded.substr(6);
+  const bool minus = !digits.empty() && digits[0] == u'-';
+  if (minus) digits.remove_prefix(1);
+  std::uint32_t number = 0;
+  for (char16_t c : digits) {
+    if (c < u'0' || c > u'9') break;
+    number = number * 10u + static_cast<std::uint32_t>(c - u'0');
+  }
+  return static_cast<std::int32_t>(minus ? 0u - number : number);
+}
+
+static bool levelLookup(Vm& vm, std::u16string_view name, Value& out) {
+  const auto number = levelOfName(foldCase(name));
+  if (!number || !vm.displayHost()) return false;
+  ClipHost* level = *number >= 0 ? vm.displayHost()->level(*number) : nullptr;
+  out = level ? Value(vm.objectForClip(level)) : Value();
+  return true;
 }
 
 // Display objects answer child names and display properties after their
@@ -306,6 +414,7 @@ Value Vm::callAccessor(Object* accessor, Object* receiver, std::vector<Value> ar
 static bool displayLookup(Vm& vm, Object* o, std::u16string_view name, Value& out) {
   ClipHost* clip = o->clip;
   if (!clip || clip->removed()) return false;
+  if (levelLookup(vm, name, out)) return true;
   if (ClipHost* child = clip->childByName(name, vm.caseSensitive())) {
     out = vm.objectForClip(child);
     return true;
@@ -328,43 +437,53 @@ static bool displayLookup(Vm& vm, Object* o, std::u16string_view name, Value& ou
     out = parent ? Value(vm.objectForClip(parent)) : Value();
     return true;
   }
-  if (folded.size() > 6 && folded.compare(0, 6, u"_level") == 0 && vm.displayHost()) {
-    double n;
-    if (arrayIndex(std::u16string_view(folded).substr(6), n)) {
-      ClipHost* level = vm.displayHost()->level(toClampedInt(n));
-      out = level ? Value(vm.objectForClip(level)) : Value();
-      return true;
-    }
-  }
   return false;
 }
 
 Value Vm::get(Object* object, std::u16string_view name) {
-  Object* cur = object;
-  for (int depth = 0; cur; ++depth) {
-    // A prototype chain this long is a cycle; the player gives up the list.
-    if (depth >= kMaxProtoDepth) throw ScriptAbort{"The prototype chain is too deep or circular."};
-    if (cur->kind() == ObjectKind::Array && sameName(name, u"length", caseSensitive()))
-      return Value(cur->arrayLength);
-    if (Property* p = findOwn(cur, name)) {
-      if (p->isVirtual()) return getVirtual(object, *p);
-      return p->value;
-    }
-    if (cur->kind() == ObjectKind::DisplayObject) {
-      Value out;
-      if (displayLookup(*this, cur, name, out)) return out;
-    }
-    if (cur->kind() == ObjectKind::Super && cur->superProto) {
-      cur = cur->superProto->proto();
-      continue;
-    }
-    cur = cur->proto(caseSensitive());
-  }
+  bool found = false;
+  Value value = lookup(object, name, found);
+  if (found) return value;
   if (!sameName(name, u"__resolve", caseSensitive())) {
     Value resolver = get(object, u"__resolve");
     if (resolver.asObject() && resolver.asObject()->isFunction())
       return call(resolver, object, {Value(std::u16string(name))});
   }
+  return Value();
+}
+
+Value Vm::getWithoutResolve(Object* object, std::u16string_view name) {
+  bool found = false;
+  return lookup(object, name, found);
+}
+
+Value Vm::lookup(Object* object, std::u16string_view name, bool& found) {
+  found = true;
+  Object* cur = object;
+  for (int depth = 0; cur; ++depth) {
+    // A prototype chain this long is a cycle; the player gives up the list.
+    if (depth >= kMaxProtoDepth) throw ScriptAbort{"The prototype chain is too deep or circular."};
+    // An array's length is its own unless addProperty put one in its place.
+    if (Property* p = findOwn(cur, name)) {
+      if (p->isVirtual()) return getVirtual(object, cur, name, *p);
+      return p->value;
+    }
+    if (cur->kind() == ObjectKind::Array && sameName(name, u"length", caseSensitive()))
+      return Value(cur->arrayLength);
+    if (cur->kind() == ObjectKind::DisplayObject) {
+      Value out;
+      if (displayLookup(*this, cur, name, out)) return out;
+    }
+    if (cur->kind() == ObjectKind::Super) {
+      // super reads the chain past its prototype; a display object there
+      // gives it nothing.
+      Object* base = cur->superBase();
+      cur = base && base->kind() != ObjectKind::DisplayObject ? base->proto() : nullptr;
+      continue;
+    }
+    cur = cur->proto(caseSensitive());
+  }
+  found = false;
   return Value();
 }
 
@@ -375,6 +494,13 @@ Value Vm::getMember(const Value& target, std::u16string_view name) {
     return Value(static_cast<double>(target.stringLength()));
   Object* boxed = toObject(target);
   return boxed ? get(boxed, name) : Value();
+}
+
+bool Vm::isVirtualProperty(Object* object, std::u16string_view name) {
+  int depth = 0;
+  for (Object* cur = object; cur && depth < kMaxProtoDepth; cur = cur->proto(caseSensitive()), ++depth)
+    if (Property* p = findOwn(cur, name)) return p->isVirtual();
+  return false;
 }
 
 void Vm::set(Object* object, std::u16string_view name, const Value& input) {
@@ -388,51 +514,61 @@ void Vm::set(Object* object, std::u16string_view name, const Value& input) {
   Value value = input;
   for (Watcher& w : object->watchers) {
     if (!sameName(w.name, name, caseSensitive()) || !w.callback) continue;
-    Value oldValue = get(object, name);
+    // Past its nesting bound a watcher is passed by and the value stands.
+    AccessKey key = accessKey(object, name);
+    if (accessorExhausted(key)) break;
+    // The old value is the stored one: a getter on the way is not called.
+    Value oldValue;
+    int depth = 0;
+    for (Object* cur = object; cur && depth < kMaxProtoDepth; cur = cur->proto(), ++depth) {
+      if (Property* p = findOwn(cur, name)) {
+        oldValue = p->value;
+        break;
+      }
+    }
     Object* callback = w.callback;
     Value userData = w.userData;
     // Watchers may assign watched properties again; they nest like getters.
-    value = callAccessor(callback, object, {Value(std::u16string(name)), oldValue, value, userData});
+    value = callAccessor(callback, object, {Value(std::u16string(name)), oldValue, value, userData},
+                         key);
     break;
   }
 
   if (object->kind() == ObjectKind::Array) {
-    if (sameName(name, u"length", caseSensitive())) {
-      double n = toNumber(value);
-      if (std::isnan(n) || n < 0) n = 0;
-      n = std::floor(n);
-      // Every index property lies below the length, so only a shorter
-      // length has elements to drop; push() and growing stay cheap.
-      if (n < object->arrayLength) {
-        std::vector<std::u16string> doomed;
-        object->properties().forEach([&](const std::u16string& key, const Property&) {
-          double index;
-          if (arrayIndex(key, index) && index >= n) doomed.push_back(key);
-        });
-        for (const auto& key : doomed) object->properties().erase(key, true);
-      }
-      object->arrayLength = n;
+    Property* own = findOwn(object, name);
+    if (sameName(name, u"length", caseSensitive()) && !(own && own->isVirtual())) {
+      setArrayLength(object, toInt32(value));
       return;
     }
-    double index;
-    if (arrayIndex(name, index) && index >= object->arrayLength) object->arrayLength = index + 1;
+    if (!own || !own->isVirtual()) growArrayFor(object, name);
   }
 
   if (Property* p = findOwn(object, name)) {
     if (p->isVirtual()) {
-      if (p->setter) callAccessor(p->setter, object, {value});
+      // The value is stored beside the setter too: reads past the nesting
+      // bound and the array methods see it.
+      if (p->setter) callAccessor(p->setter, object, {value}, accessKey(object, name));
+      p->value = value;
       return;
     }
     if (p->flags & propflags::ReadOnly) return;
     p->value = value;
     return;
   }
+  // Writing a property hidden from this version brings it back into view.
+  if (Property* hidden = object->properties().find(name, caseSensitive())) {
+    if (!hidden->isVirtual() && !(hidden->flags & propflags::ReadOnly)) {
+      hidden->flags &= static_cast<std::uint16_t>(~kVersionFlags);
+      hidden->value = value;
+      return;
+    }
+  }
   int depth = 0;
   for (Object* cur = object->proto(caseSensitive()); cur && depth < kMaxProtoDepth;
        cur = cur->proto(caseSensitive()), ++depth) {
     if (Property* p = findOwn(cur, name)) {
       if (p->isVirtual()) {
-        if (p->setter) callAccessor(p->setter, object, {value});
+        if (p->setter) callAccessor(p->setter, object, {value}, accessKey(cur, name));
         return;
       }
       break;
@@ -459,22 +595,23 @@ void Vm::define(Object* object, std::u16string_view name, const Value& value,
   p.value = value;
   p.flags = flags;
   object->properties().add(std::u16string(name), p);
-  if (object->kind() == ObjectKind::Array) {
-    double index;
-    if (arrayIndex(name, index) && index >= object->arrayLength) object->arrayLength = index + 1;
-  }
+  if (object->kind() == ObjectKind::Array) growArrayFor(object, name);
 }
 
+// A property hidden from the movie's version still exists for
+// hasOwnProperty, delete and for-in; only reads and lookups pass it by.
 bool Vm::hasOwnProperty(Object* object, std::u16string_view name) {
   if (object->kind() == ObjectKind::Array && sameName(name, u"length", caseSensitive()))
     return true;
-  return findOwn(object, name) != nullptr;
+  return object->properties().find(name, caseSensitive()) != nullptr;
 }
 
 bool Vm::hasProperty(Object* object, std::u16string_view name) {
   Object* cur = object;
   for (int depth = 0; cur && depth < kMaxProtoDepth; ++depth) {
-    if (hasOwnProperty(cur, name)) return true;
+    if (findOwn(cur, name)) return true;
+    if (cur->kind() == ObjectKind::Array && sameName(name, u"length", caseSensitive()))
+      return true;
     if (cur->kind() == ObjectKind::DisplayObject) {
       Value ignored;
       if (displayLookup(*this, cur, name, ignored)) return true;
@@ -485,8 +622,10 @@ bool Vm::hasProperty(Object* object, std::u16string_view name) {
 }
 
 bool Vm::remove(Object* object, std::u16string_view name) {
-  Property* p = findOwn(object, name);
+  Property* p = object->properties().find(name, caseSensitive());
   if (!p || (p->flags & propflags::DontDelete)) return false;
+  // A property made again under the name starts its nesting afresh.
+  if (p->isVirtual() && !accessorDepths_.empty()) accessorDepths_.erase(accessKey(object, name));
   return object->properties().erase(name, caseSensitive());
 }
 
@@ -514,15 +653,16 @@ std::vector<std::u16string> Vm::enumerate(Object* object) {
   };
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     Object* cur = *it;
+    // A clip's children follow its own properties, the deepest first.
     std::vector<std::pair<std::u16string, bool>> own;
-    cur->properties().forEach([&](const std::u16string& n, const Property& p) {
-      if (!visibleToVersion(p.flags, version())) return;
-      own.emplace_back(n, p.enumerable());
-    });
     if (cur->kind() == ObjectKind::DisplayObject && cur->clip) {
       for (ClipHost* child : cur->clip->children())
         if (!child->name().empty()) own.emplace_back(child->name(), true);
     }
+    // Properties hidden from older movies still take part in for-in.
+    cur->properties().forEach([&](const std::u16string& n, const Property& p) {
+      own.emplace_back(n, p.enumerable());
+    });
     for (auto p = own.rbegin(); p != own.rend(); ++p) {
       std::u16string key = cs ? p->first : foldCase(p->first);
       drop(key);
@@ -564,12 +704,14 @@ Value Vm::construct(const Value& constructor, std::vector<Value> args) {
   Object* o = newObject(proto);
   define(o, u"__constructor__", f, propflags::DontEnum);
   if (version() < 7) define(o, u"constructor", f, propflags::DontEnum);
+  constructNext_ = true;
   callFunction(f, o, args, proto);
   return o;
 }
 
 Value Vm::callFunction(Function* f, Object* thisObject, std::vector<Value>& args,
-                       Object* superProto) {
+                       Object* superProto, bool unbound) {
+  const bool constructing = std::exchange(constructNext_, false);
   if (f->isNative()) {
     // Natives can call back into script (valueOf, toString, sort); the
     // bound keeps such chains off the end of the C++ stack.
@@ -588,6 +730,7 @@ Value Vm::callFunction(Function* f, Object* thisObject, std::vector<Value>& args
     throw ScriptAbort{std::to_string(limits_.maxRecursion) +
                       " levels of recursion were exceeded in one action list."};
   Activation act;
+  act.constructing = constructing;
   act.code = f->code;
   // Function bodies follow SWF 5 rules at least, even in SWF 4 movies.
   act.version = std::max(f->code->swfVersion, 5);
@@ -596,6 +739,16 @@ Value Vm::callFunction(Function* f, Object* thisObject, std::vector<Value>& args
   act.callee = f;
   act.caller = current_;
   act.baseClip = f->baseClip ? f->baseClip : (current_ ? current_->target : nullptr);
+  if (Object* base = act.baseClip; base && base->kind() == ObjectKind::DisplayObject &&
+                                   (!base->clip || base->clip->removed())) {
+    // The clip that defined the function has gone: a clip now at its path
+    // stands in, else the clip the function is called on, else _level0.
+    ClipHost* standIn = liveClip(base);
+    if (!standIn && thisObject && thisObject->kind() == ObjectKind::DisplayObject)
+      standIn = liveClip(thisObject);
+    if (!standIn && display_) standIn = display_->level(0);
+    if (standIn) act.baseClip = objectForClip(standIn);
+  }
   Scope* outer = f->scope;
   if (f->code->swfVersion < 6) {
     // Without closures the function runs on the clip it is called on, or
@@ -609,7 +762,7 @@ Value Vm::callFunction(Function* f, Object* thisObject, std::vector<Value>& args
     outer = act.baseClip ? newScope(ScopeKind::Target, act.baseClip, global) : global;
   }
   act.target = act.baseClip;
-  act.thisObject = thisObject ? thisObject : act.baseClip;
+  act.thisObject = thisObject || unbound ? thisObject : act.baseClip;
   act.superProto = superProto;
   if (!superProto && thisObject) {
     // A plain call of a method: super reads from the object's prototype.
@@ -640,13 +793,20 @@ bool Vm::instanceOf(const Value& v, Object* constructor) {
   if (!o || !constructor) return false;
   Object* proto = get(constructor, u"prototype").asObject();
   if (!proto) return false;
-  int depth = 0;
-  for (Object* cur = o->proto(); cur && depth < kMaxProtoDepth; cur = cur->proto(), ++depth) {
-    if (cur == proto) return true;
-    for (Object* iface : cur->interfaces) {
-      Object* ip = get(iface, u"prototype").asObject();
-      for (Object* c = ip; c; c = c->proto())
-        if (c == proto) return true;
+  // The chain from the object's prototype, and the chains of the interfaces
+  // any link implements, and those the interfaces extend in turn; each
+  // chain is walked once, so circular interfaces end.
+  std::vector<Object*> pending{o->proto()};
+  std::vector<Object*> seen;
+  while (!pending.empty() && seen.size() < 4096) {
+    Object* start = pending.back();
+    pending.pop_back();
+    if (!start || std::find(seen.begin(), seen.end(), start) != seen.end()) continue;
+    seen.push_back(start);
+    int steps = 0;
+    for (Object* cur = start; cur && steps < kMaxProtoDepth; cur = cur->proto(), ++steps) {
+      if (cur == proto) return true;
+      for (Object* iface : cur->interfaces) pending.push_back(get(iface, u"prototype").asObject());
     }
   }
   return false;
@@ -731,12 +891,18 @@ void Vm::runActions(std::shared_ptr<const CodeBlock> code, ClipHost* clip) {
     if (caller) abortPending_ = true;
   }
   leave(act);
-  if (depth_ == 0) abortPending_ = false;
+  if (depth_ == 0) {
+    abortPending_ = false;
+    deferredThrow_.reset();
+  }
 }
 
 Value Vm::callFromHost(const Value& function, const Value& thisValue, std::vector<Value> args) {
   try {
-    return call(function, thisValue, std::move(args));
+    Value result = call(function, thisValue, std::move(args));
+    // No action is left to throw what a conversion deferred.
+    if (depth_ == 0) deferredThrow_.reset();
+    return result;
   } catch (const ScriptThrow&) {
     return Value();
   } catch (const ScriptAbort& a) {
@@ -805,10 +971,12 @@ void Vm::markRoots(Tracer& tracer) {
   tracer.mark(global_);
   for (auto& [name, proto] : prototypes_) tracer.mark(proto);
   for (auto& [name, cls] : registeredClasses_) tracer.mark(cls);
+  for (auto& [id, fn] : natives_) tracer.mark(fn);
   for (auto& [clip, object] : clipObjects_) tracer.mark(object);
   for (Object* o : hostRoots_) tracer.mark(o);
   for (Object* o : pinned_) tracer.mark(o);
   for (const Value& v : stack_) tracer.mark(v);
+  if (deferredThrow_) tracer.mark(*deferredThrow_);
   for (const Timer& t : timers_) {
     tracer.mark(t.function);
     for (const Value& v : t.args) tracer.mark(v);
@@ -823,6 +991,13 @@ std::size_t Vm::collectGarbage() {
   if (depth_ > 0) return 0;
   return heap_.collect([this](Tracer& t) { markRoots(t); });
 }
+
+Object* Vm::nativeFunction(int category, int index) const {
+  auto it = natives_.find({category, index});
+  return it == natives_.end() ? nullptr : it->second;
+}
+
+void Vm::registerNative(int category, int index, Object* fn) { natives_[{category, index}] = fn; }
 
 void Vm::addRoot(Object* object) { hostRoots_.push_back(object); }
 
@@ -844,6 +1019,11 @@ Object* Vm::objectForClip(ClipHost* clip) {
                                                               : u"MovieClip";
   o->setProto(prototypeOf(cls));
   clipObjects_[clip] = o;
+  // A text field broadcasts its events and starts as its own listener.
+  if (clip->type() == ClipType::TextField) {
+    initializeBroadcaster(*this, o);
+    if (Object* listeners = get(o, u"_listeners").asObject()) set(listeners, u"0", Value(o));
+  }
   return o;
 }
 
@@ -852,6 +1032,19 @@ void Vm::clipRemoved(ClipHost* clip) {
   if (it == clipObjects_.end()) return;
   it->second->clip = nullptr;
   clipObjects_.erase(it);
+}
+
+void Vm::clipLeaving(ClipHost* clip) {
+  auto it = clipObjects_.find(clip);
+  if (it != clipObjects_.end()) it->second->clipPath = targetPath(clip, false);
+}
+
+ClipHost* Vm::liveClip(Object* object) {
+  if (!object || object->kind() != ObjectKind::DisplayObject) return nullptr;
+  if (object->clip && !object->clip->removed()) return object->clip;
+  if (object->clipPath.empty() || !display_) return nullptr;
+  ClipHost* found = resolveTarget(display_->level(0), object->clipPath);
+  return found && !found->removed() ? found : nullptr;
 }
 
 void Vm::constructClip(ClipHost* clip, Object* cls, Object* init) {
@@ -901,9 +1094,12 @@ void Vm::setClipProperty(ClipHost* clip, ClipProperty property, const Value& val
     case ClipProperty::Quality:
       clip->setProperty(property, Value(toString(value)));
       return;
-    case ClipProperty::Visible:
-      clip->setProperty(property, Value(toBoolean(value)));
+    case ClipProperty::Visible: {
+      const bool visible = toBoolean(value);
+      clip->setProperty(property, Value(visible));
+      if (!visible && clipHidden_) clipHidden_(clip);
       return;
+    }
     case ClipProperty::Target:
     case ClipProperty::CurrentFrame:
     case ClipProperty::TotalFrames:
@@ -915,9 +1111,9 @@ void Vm::setClipProperty(ClipHost* clip, ClipProperty property, const Value& val
     case ClipProperty::Count:
       return;
     default: {
-      // NaN and undefined leave a numeric display property unchanged.
+      // NaN, undefined and null leave a numeric display property unchanged.
       double n = toNumber(value);
-      if (std::isnan(n) || value.isUndefined()) return;
+      if (std::isnan(n) || value.isUndefined() || value.isNull()) return;
       clip->setProperty(property, Value(n));
       return;
     }

@@ -5,11 +5,15 @@
 // and runs action lists. Everything runs on one thread; a host callback may
 // re-enter the machine while a script is waiting for it.
 #include <chrono>
+#include <functional>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <random>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -80,6 +84,15 @@ class Vm {
   // lives; clipRemoved() lets it go.
   Object* objectForClip(ClipHost* clip);
   void clipRemoved(ClipHost* clip);
+  // The clip is leaving the stage, its place in the tree still intact.
+  void clipLeaving(ClipHost* clip);
+  // The clip a clip's script object stands for now: its own while on
+  // stage, else one that has come to the path it left; nullptr when none.
+  ClipHost* liveClip(Object* object);
+  // Called when a script hides a clip, so that the keyboard focus can leave it.
+  void setClipHiddenHandler(std::function<void(ClipHost*)> handler) {
+    clipHidden_ = std::move(handler);
+  }
   // The class registered for a library symbol (Object.registerClass).
   Object* registeredClass(std::u16string_view symbol) const;
   // A null class removes the registration.
@@ -88,6 +101,10 @@ class Vm {
   // (prototype, then constructor) after the properties of attachMovie's init
   // object.
   void constructClip(ClipHost* clip, Object* cls, Object* init);
+
+  // The player's numbered native functions (ASnative); nullptr when none.
+  Object* nativeFunction(int category, int index) const;
+  void registerNative(int category, int index, Object* fn);
 
   // Extra roots the host holds (e.g. callbacks it keeps).
   void addRoot(Object* object);
@@ -123,8 +140,15 @@ class Vm {
   // ToInteger as the action does it.
   double toInteger(const Value& v);
 
+  // A throw from a conversion the player finishes anyway (toString falling
+  // back to "[type Object]"); the running action throws it once it is done.
+  bool hasDeferredThrow() const { return deferredThrow_.has_value(); }
+  Value takeDeferredThrow();
+
   // ---- Properties --------------------------------------------------------
   Value get(Object* object, std::u16string_view name);
+  // The same lookup without falling back to __resolve, as conversions do.
+  Value getWithoutResolve(Object* object, std::u16string_view name);
   // GetMember on any value (primitives read their prototype's members).
   Value getMember(const Value& target, std::u16string_view name);
   void set(Object* object, std::u16string_view name, const Value& value);
@@ -137,6 +161,8 @@ class Vm {
   bool remove(Object* object, std::u16string_view name);
   // Property names a for-in loop visits, in the player's order.
   std::vector<std::u16string> enumerate(Object* object);
+  // Whether the property the name finds, own or inherited, is a getter/setter.
+  bool isVirtualProperty(Object* object, std::u16string_view name);
   // The own property (respecting version visibility) or nullptr.
   Property* findOwn(Object* object, std::u16string_view name);
 
@@ -144,9 +170,11 @@ class Vm {
   Value call(const Value& function, const Value& thisValue, std::vector<Value> args);
   Value callMethod(const Value& target, std::u16string_view name, std::vector<Value> args);
   Value construct(const Value& constructor, std::vector<Value> args);
-  // Calls with "this" set as a function call on a method does.
+  // Calls with "this" set as a function call on a method does. Without a
+  // "this" the function runs on its timeline, unless unbound: a function
+  // value called by itself has no "this" at all.
   Value callFunction(Function* f, Object* thisObject, std::vector<Value>& args,
-                     Object* superProto = nullptr);
+                     Object* superProto = nullptr, bool unbound = false);
   bool instanceOf(const Value& v, Object* constructor);
 
   // ---- Display objects ---------------------------------------------------
@@ -198,12 +226,27 @@ class Vm {
  private:
   void installGlobals();
   void markRoots(Tracer& tracer);
-  Value getVirtual(Object* receiver, Property& p);
-  Value callAccessor(Object* accessor, Object* receiver, std::vector<Value> args);
+  // The prototype chain walk of get; found tells whether any link had it.
+  Value lookup(Object* object, std::u16string_view name, bool& found);
+  // One property, as the nesting of its getter, setter and watcher is
+  // counted together.
+  struct AccessKey {
+    Object* holder;
+    std::u16string name;
+    bool operator<(const AccessKey& o) const {
+      return std::tie(holder, name) < std::tie(o.holder, o.name);
+    }
+  };
+  AccessKey accessKey(Object* holder, std::u16string_view name) const;
+  bool accessorExhausted(const AccessKey& key) const;
+  Value getVirtual(Object* receiver, Object* holder, std::u16string_view name, Property& p);
+  Value callAccessor(Object* accessor, Object* receiver, std::vector<Value> args,
+                     const AccessKey& key);
 
   VmHost& host_;
   DisplayHost* display_ = nullptr;
   int rootVersion_;
+  std::function<void(ClipHost*)> clipHidden_;
   Heap heap_;
   ScriptLimits limits_;
   std::mt19937 random_;
@@ -214,6 +257,7 @@ class Vm {
   Object* arrayProto_ = nullptr;
   std::unordered_map<std::u16string, Object*> prototypes_;
   std::unordered_map<std::u16string, Object*> registeredClasses_;
+  std::map<std::pair<int, int>, Object*> natives_;
   std::unordered_map<ClipHost*, Object*> clipObjects_;
   std::vector<Object*> hostRoots_;
   std::vector<Object*> pinned_;
@@ -223,9 +267,13 @@ class Vm {
   Activation* current_ = nullptr;
   int depth_ = 0;
   int nativeDepth_ = 0;
-  int accessorDepth_ = 0;
+  // Set by construct() for the one call it makes.
+  bool constructNext_ = false;
+  // How deep each property's getter, setter and watcher are nested.
+  std::map<AccessKey, int> accessorDepths_;
   // Set when a nested list aborted; the outer lists end at their next action.
   bool abortPending_ = false;
+  std::optional<Value> deferredThrow_;
   std::chrono::steady_clock::time_point listStart_;
   std::uint64_t actionsSinceCheck_ = 0;
 

@@ -21,9 +21,10 @@ struct QueuedAction {
   int swfVersion = 0;
 };
 
-// Init actions run before the constructors of clips, and both before
-// everything else waiting, whenever they were raised.
-enum class ActionPriority { Init, Construct, Normal };
+// Init actions run first, then the initialize events of placed clips, then
+// their constructors, and all of them before everything else waiting,
+// whenever they were raised.
+enum class ActionPriority { Init, Initialize, Construct, Normal };
 
 class ActionQueue {
  public:
@@ -59,7 +60,7 @@ class ActionQueue {
   std::deque<QueuedAction>& lane(ActionPriority priority) {
     return lanes_[static_cast<std::size_t>(priority)];
   }
-  std::array<std::deque<QueuedAction>, 3> lanes_;
+  std::array<std::deque<QueuedAction>, 4> lanes_;
 };
 
 }  // namespace orv::display

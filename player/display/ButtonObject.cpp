@@ -1,5 +1,7 @@
 #include "player/display/ButtonObject.h"
 
+#include <algorithm>
+
 #include "player/display/MovieClip.h"
 
 namespace orv::display {
@@ -40,6 +42,14 @@ void ButtonObject::build(Layer& layer, bool (*inState)(const swf::ButtonRecord&)
   }
 }
 
+void ButtonObject::onRemoved() {
+  for (auto& [depth, child] : shown_) {
+    child->onRemoved();
+    child->setHoldingButton(nullptr);
+  }
+  DisplayObject::onRemoved();
+}
+
 void ButtonObject::setState(State state) {
   if (state == state_) return;
   state_ = state;
@@ -48,9 +58,12 @@ void ButtonObject::setState(State state) {
 
 void ButtonObject::advanceFrame() {
   advancedOnce_ = true;
-  // Sprites inside a button's states play like any other clip.
+  // Sprites inside a button's states play like any other clip, the most
+  // recently made first.
   std::vector<DisplayObject*> children;
   for (auto& [depth, child] : shown_) children.push_back(child.get());
+  std::sort(children.begin(), children.end(),
+            [](const DisplayObject* a, const DisplayObject* b) { return a->serial() > b->serial(); });
   for (auto* child : children) child->advanceFrame();
 }
 

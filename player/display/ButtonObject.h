@@ -32,6 +32,8 @@ class ButtonObject : public DisplayObject {
   void advanceFrame() override;
   // The objects of the state on show, by depth.
   const std::map<int, std::unique_ptr<DisplayObject>>& shownChildren() const { return shown_; }
+  // The clips of the state on show leave the stage with the button.
+  void onRemoved() override;
   // False until the first frame that reached the button.
   bool advancedOnce() const { return advancedOnce_; }
 

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -31,6 +32,8 @@ struct MorphCharacter {
 struct SpriteCharacter {
   uint16_t id = 0;
   Timeline timeline;
+  // The bytes of its tags in the file, End tag included.
+  uint32_t byteLength = 0;
 };
 
 struct ButtonCharacter {
@@ -42,6 +45,10 @@ struct FontCharacter {
   uint8_t version = 1;
   std::vector<render::Shape> glyphs;
   std::vector<uint16_t> codes;
+  // The name and style a text field's format reports for text in this font.
+  std::u16string name;
+  bool bold = false;
+  bool italic = false;
   // Glyph units per em: fonts 1 and 2 use 1024, font 3 twenty times that.
   double unitsPerEm() const { return version >= 3 ? 1024.0 * 20 : 1024.0; }
 };
@@ -58,7 +65,13 @@ struct BitmapCharacter {
   std::shared_ptr<const render::Bitmap> bitmap;
 };
 
+// The engine plays no audio; scripts can read a library sound's length.
+struct SoundCharacter {
+  double durationMs = 0;
+};
+
 using Character = std::variant<ShapeCharacter, MorphCharacter, SpriteCharacter, ButtonCharacter,
-                               FontCharacter, TextCharacter, EditTextCharacter, BitmapCharacter>;
+                               FontCharacter, TextCharacter, EditTextCharacter, BitmapCharacter,
+                               SoundCharacter>;
 
 }  // namespace orv::display

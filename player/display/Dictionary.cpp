@@ -68,6 +68,14 @@ void Dictionary::build(const swf::Movie& movie) {
   }
 }
 
+// From the first tag to the end of the End tag (two bytes of header and
+// nothing else); a sprite cut short before its End has no length known.
+static uint32_t spriteByteLength(const swf::DefineSprite& sprite) {
+  if (sprite.tags.empty() || !std::holds_alternative<swf::End>(sprite.tags.back().body)) return 0;
+  const uint32_t end = sprite.tags.back().offset + 2;
+  return end > sprite.tags.front().offset ? end - sprite.tags.front().offset : 0;
+}
+
 void Dictionary::add(uint16_t id, Character character) {
   // The first definition of an id stands, as in the player.
   if (!characters_.count(id)) characters_[id] = std::make_unique<Character>(std::move(character));
@@ -92,7 +100,8 @@ void Dictionary::define(const swf::Tag& tag, const std::vector<uint8_t>& jpegTab
         } else if constexpr (std::is_same_v<T, swf::DefineMorphShape>) {
           add(body.id, MorphCharacter{&body, {}});
         } else if constexpr (std::is_same_v<T, swf::DefineSprite>) {
-          add(body.id, SpriteCharacter{body.id, Timeline::build(body.tags, body.frameCount)});
+          add(body.id, SpriteCharacter{body.id, Timeline::build(body.tags, body.frameCount),
+                                       spriteByteLength(body)});
         } else if constexpr (std::is_same_v<T, swf::DefineButton>) {
           add(body.id, ButtonCharacter{&body, std::nullopt});
         } else if constexpr (std::is_same_v<T, swf::DefineButtonCxform>) {
@@ -105,11 +114,19 @@ void Dictionary::define(const swf::Tag& tag, const std::vector<uint8_t>& jpegTab
           font.version = body.version;
           for (const auto& glyph : body.glyphs) font.glyphs.push_back(convertGlyph(glyph));
           font.codes = body.codes;
+          font.name = body.name;
+          font.bold = body.bold;
+          font.italic = body.italic;
           add(body.id, std::move(font));
         } else if constexpr (std::is_same_v<T, swf::DefineFontInfo>) {
           auto found = characters_.find(body.fontId);
           if (found != characters_.end())
-            if (auto* font = std::get_if<FontCharacter>(found->second.get())) font->codes = body.codes;
+            if (auto* font = std::get_if<FontCharacter>(found->second.get())) {
+              font->codes = body.codes;
+              font->name = body.name;
+              font->bold = body.bold;
+              font->italic = body.italic;
+            }
         } else if constexpr (std::is_same_v<T, swf::DefineText>) {
           add(body.id, TextCharacter{&body});
         } else if constexpr (std::is_same_v<T, swf::DefineEditText>) {
@@ -120,6 +137,8 @@ void Dictionary::define(const swf::Tag& tag, const std::vector<uint8_t>& jpegTab
           addBitmap(body.id, decodeJpeg(body));
         } else if constexpr (std::is_same_v<T, swf::DefineBitsLossless>) {
           addBitmap(body.id, decodeLosslessBitmap(body));
+        } else if constexpr (std::is_same_v<T, swf::RawTag>) {
+          if (body.code == static_cast<uint16_t>(swf::TagCode::DefineSound)) defineSound(body.data);
         } else if constexpr (std::is_same_v<T, swf::ExportAssets>) {
           for (const auto& asset : body.assets) {
             exports_.emplace(loweredAscii(asset.name), asset.id);
@@ -128,6 +147,18 @@ void Dictionary::define(const swf::Tag& tag, const std::vector<uint8_t>& jpegTab
         }
       },
       tag.body);
+}
+
+void Dictionary::defineSound(const std::vector<uint8_t>& data) {
+  // Id, format byte (rate in bits 2-3), then the sample count per channel.
+  if (data.size() < 7) return;
+  const uint16_t id = static_cast<uint16_t>(data[0] | (data[1] << 8));
+  static constexpr double kRates[] = {5512.5, 11025, 22050, 44100};
+  const double rate = kRates[(data[2] >> 2) & 3];
+  const uint32_t samples = static_cast<uint32_t>(data[3]) | (static_cast<uint32_t>(data[4]) << 8) |
+                           (static_cast<uint32_t>(data[5]) << 16) |
+                           (static_cast<uint32_t>(data[6]) << 24);
+  add(id, SoundCharacter{samples * 1000.0 / rate});
 }
 
 const Character* Dictionary::find(uint16_t id) const {

@@ -22,6 +22,10 @@ struct DisplayContext {
   // Objects taken off the stage this frame: kept until their unload events
   // have run, then destroyed.
   std::vector<std::unique_ptr<DisplayObject>> removed;
+  // Objects the timeline removed while they had unload handlers: they stay
+  // on a depth below the timeline's until their handlers have run, and
+  // leave at the end of the frame.
+  std::vector<DisplayObject*> leavingAfterUnload;
   // Timeline objects placed without a name are called "instance1",
   // "instance2" and so on, counted over the whole player.
   int instancesNamed = 0;

@@ -14,6 +14,7 @@ DisplayObject::DisplayObject(Kind kind, DisplayContext& context,
 
 DisplayObject::~DisplayObject() {
   context_.actions.forget(this);
+  std::erase(context_.leavingAfterUnload, this);
   if (context_.scripts) context_.scripts->objectRemoved(*this);
 }
 
@@ -35,9 +36,23 @@ void DisplayObject::render(RenderContext& context, const render::Matrix& parentT
        render::ColorTransform::concat(parentTransform, colorTransform_));
 }
 
+bool DisplayObject::hasClipEvent(uint32_t event) const {
+  if (!clipActions_) return false;
+  for (const auto& block : *clipActions_)
+    if (runsClipBlock(block, event)) return true;
+  return false;
+}
+
 bool DisplayObject::hitTestLocal(double x, double y) const { return localBounds().contains(x, y); }
 
 void DisplayObject::onRemoved() {
+  if (context_.scripts) context_.scripts->objectLeaving(*this);
+  raiseUnload();
+}
+
+void DisplayObject::raiseUnload() {
+  if (unloadRaised_) return;
+  unloadRaised_ = true;
   if (clipActions_ || context_.scripts) context_.actions.pushEvent(*this, swf::ClipEvent::Unload);
 }
 

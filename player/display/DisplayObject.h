@@ -27,7 +27,7 @@ struct RenderContext {
 // objects made by scripts at zero and above.
 class DisplayObject {
  public:
-  enum class Kind { Shape, Morph, MovieClip, Button, StaticText, EditText };
+  enum class Kind { Shape, Morph, MovieClip, Button, StaticText, EditText, Bitmap };
   static constexpr int kTimelineDepthOffset = 16384;
   // How deep objects may nest. A sprite that places itself, or a button and
   // a sprite that hold each other, would otherwise nest without end.
@@ -52,6 +52,8 @@ class DisplayObject {
   // What holds the object: its parent clip, or the button whose state
   // shows it.
   DisplayObject* container() const;
+  // Taken off the display list: nothing holds it, and it is no level's root.
+  bool offStage() const { return !container() && nesting_ > 0; }
   void setHoldingButton(DisplayObject* button) { holdingButton_ = button; }
   // How many containers hold the object (0 for a level's root).
   int nesting() const { return nesting_; }
@@ -70,6 +72,12 @@ class DisplayObject {
   virtual void setRatio(uint16_t ratio) { ratio_ = ratio; }
   bool visible() const { return visible_; }
   void setVisible(bool v) { visible_ = v; }
+  // Once a script has moved the object (its position, scale, rotation or
+  // depth), the timeline's later moves of it no longer apply.
+  bool transformedByScript() const { return transformedByScript_; }
+  void setTransformedByScript() { transformedByScript_ = true; }
+  // Its unload event has been raised (it goes only once).
+  bool unloadRaised() const { return unloadRaised_; }
   // Set while the object's own unload actions run, which still see it whole.
   bool runningUnload() const { return runningUnload_; }
   void setRunningUnload(bool running) { runningUnload_ = running; }
@@ -86,7 +94,18 @@ class DisplayObject {
   int placedFrame() const { return placedFrame_; }
   void setPlacedFrame(int frame) { placedFrame_ = frame; }
   const std::vector<swf::ClipAction>* clipActions() const { return clipActions_; }
-  void setClipActions(const std::vector<swf::ClipAction>* actions) { clipActions_ = actions; }
+  // The placement's list of all its events gates the blocks: a block runs
+  // only for the events both it and the list name.
+  void setClipActions(const std::vector<swf::ClipAction>* actions, uint32_t eventMask) {
+    clipActions_ = actions;
+    clipEventMask_ = eventMask;
+  }
+  uint32_t clipEventMask() const { return clipEventMask_; }
+  bool runsClipBlock(const swf::ClipAction& block, uint32_t event) const {
+    return (block.events & event) && (clipEventMask_ & event);
+  }
+  // Whether an onClipEvent block of the object runs for the event.
+  bool hasClipEvent(uint32_t event) const;
 
   // The matrix from this object's space to its level's root space.
   render::Matrix concatenatedMatrix() const;
@@ -102,6 +121,8 @@ class DisplayObject {
   virtual void advanceFrame() {}
   // Called when the object leaves the display list, before it is destroyed.
   virtual void onRemoved();
+  // Raises the object's unload event, once.
+  void raiseUnload();
 
  protected:
   virtual void draw(RenderContext& context, const render::Matrix& toDevice,
@@ -123,10 +144,13 @@ class DisplayObject {
   uint16_t ratio_ = 0;
   bool visible_ = true;
   bool runningUnload_ = false;
+  bool transformedByScript_ = false;
+  bool unloadRaised_ = false;
   bool hasClipDepth_ = false;
   int clipDepth_ = 0;
   int placedFrame_ = 0;
   const std::vector<swf::ClipAction>* clipActions_ = nullptr;
+  uint32_t clipEventMask_ = 0;
 };
 
 }  // namespace orv::display

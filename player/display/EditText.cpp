@@ -1,5 +1,7 @@
 #include "player/display/EditText.h"
 
+#include "player/avm1/HtmlText.h"
+
 #include "player/display/Names.h"
 #include "player/render/Path.h"
 #include "player/text/DeviceFont.h"
@@ -50,35 +52,7 @@ std::u16string wrapped(const text::DeviceFont& font, std::u16string_view text, d
 }  // namespace
 
 std::u16string plainTextOfHtml(std::u16string_view html) {
-  static const std::pair<std::u16string_view, char16_t> entities[] = {
-      {u"&lt;", u'<'}, {u"&gt;", u'>'}, {u"&amp;", u'&'}, {u"&quot;", u'"'},
-      {u"&apos;", u'\''}, {u"&nbsp;", u'\u00A0'}};
-  std::u16string out;
-  for (size_t i = 0; i < html.size();) {
-    if (html[i] == u'<') {
-      const size_t end = html.find(u'>', i);
-      if (end == std::u16string_view::npos) break;
-      const auto tag = loweredAscii(html.substr(i + 1, end - i - 1));
-      if (tag == u"br" || tag == u"br/" || tag == u"br /" || tag == u"/p") out.push_back(u'\r');
-      i = end + 1;
-      continue;
-    }
-    bool decoded = false;
-    if (html[i] == u'&') {
-      for (const auto& [name, c] : entities) {
-        if (html.substr(i, name.size()) == name) {
-          out.push_back(c);
-          i += name.size();
-          decoded = true;
-          break;
-        }
-      }
-    }
-    if (!decoded) out.push_back(html[i++]);
-  }
-  // A closing paragraph at the very end adds no empty line.
-  if (!out.empty() && out.back() == u'\r') out.pop_back();
-  return out;
+  return avm1::parseHtml(html, avm1::defaultTextFormat(), {true, 8}).text;
 }
 
 EditText::EditText(DisplayContext& context, std::shared_ptr<const MovieDefinition> movie,
@@ -97,6 +71,7 @@ EditText::EditText(DisplayContext& context, std::shared_ptr<const MovieDefinitio
   autoSize_ = record.autoSize;
   html_ = record.html;
   variable_ = record.variableName;
+  record_ = &record;
   if (record.initialText) {
     if (html_) setHtmlText(*record.initialText);
     else text_ = *record.initialText;
@@ -110,7 +85,9 @@ EditText::EditText(DisplayContext& context, std::shared_ptr<const MovieDefinitio
   box_ = {0, 0, width * 20, height * 20, true};
 }
 
-void EditText::setHtmlText(std::u16string_view html) { text_ = plainTextOfHtml(html); }
+void EditText::setHtmlText(std::u16string_view html) {
+  text_ = avm1::parseHtml(html, avm1::defaultTextFormat(), {multiline_, swfVersion()}).text;
+}
 
 std::u16string EditText::shownText() const {
   if (password_) return std::u16string(text_.size(), u'*');
@@ -140,6 +117,32 @@ double EditText::textWidth() const {
 double EditText::textHeight() const {
   const auto* font = context().deviceFont;
   return font ? layout(*font).height : 0;
+}
+
+int EditText::lineCount() const {
+  const auto* font = context().deviceFont;
+  if (!font) return 1;
+  const double width = std::max(0.0, box_.xMax - box_.xMin - 2 * kGutter);
+  std::u16string shown = shownText();
+  if (wordWrap_) shown = wrapped(*font, shown, fontHeight_, width);
+  int lines = 1;
+  for (size_t i = 0; i < shown.size(); ++i) {
+    if (shown[i] == u'\r' && i + 1 < shown.size() && shown[i + 1] == u'\n') ++i;
+    if (shown[i] == u'\r' || shown[i] == u'\n') ++lines;
+  }
+  return lines;
+}
+
+int EditText::visibleLineCount() const {
+  const auto* font = context().deviceFont;
+  if (!font) return 1;
+  const double lineHeight =
+      (font->ascent() + font->descent() + font->lineGap()) * fontHeight_;
+  if (lineHeight <= 0) return 1;
+  const double room = box_.yMax - box_.yMin - 2 * kGutter;
+  // The last line needs its glyphs' height only, not the gap after it.
+  const int whole = static_cast<int>((room + font->lineGap() * fontHeight_) / lineHeight);
+  return std::max(1, whole);
 }
 
 void EditText::draw(RenderContext& context, const render::Matrix& toDevice,

@@ -27,6 +27,9 @@ class EditText : public DisplayObject {
   const std::u16string& variableName() const { return variable_; }
   void setVariableName(std::u16string name) { variable_ = std::move(name); }
 
+  // The movie's definition of the field; nullptr for one a script made.
+  const swf::DefineEditText* record() const { return record_; }
+
   // Box in twips, in the field's own space.
   const Bounds& box() const { return box_; }
   void setBox(const Bounds& box) { box_ = box; }
@@ -60,6 +63,10 @@ class EditText : public DisplayObject {
   // The laid-out text's size in twips (textWidth and textHeight).
   double textWidth() const;
   double textHeight() const;
+  // Lines of the laid-out text, and how many of them the box shows whole
+  // (at least one).
+  int lineCount() const;
+  int visibleLineCount() const;
 
   Bounds localBounds() const override { return box_; }
   bool hitTestLocal(double x, double y) const override { return box_.contains(x, y); }
@@ -75,6 +82,7 @@ class EditText : public DisplayObject {
 
   std::u16string text_;
   std::u16string variable_;
+  const swf::DefineEditText* record_ = nullptr;
   Bounds box_;
   double fontHeight_ = 240;  // 12 pixels
   render::Rgba color_{0, 0, 0, 255};
@@ -92,8 +100,8 @@ class EditText : public DisplayObject {
   bool autoSize_ = false;
 };
 
-// The text an HTML string shows: <br> and the end of a paragraph break the
-// line, other tags go, and the common entities are decoded.
+// The text an HTML string shows in a multiline field: <br> and the end of a
+// paragraph break the line, other tags go, and entities are decoded.
 std::u16string plainTextOfHtml(std::u16string_view html);
 
 }  // namespace orv::display

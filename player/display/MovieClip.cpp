@@ -23,16 +23,10 @@ struct MovieClip::Placement {
   std::optional<std::u16string> name;
   std::optional<uint16_t> clipDepth;
   const std::vector<swf::ClipAction>* clipActions = nullptr;
+  uint32_t clipEventMask = 0;
 };
 
 namespace {
-
-bool hasEvent(const DisplayObject& object, uint32_t event) {
-  if (!object.clipActions()) return false;
-  for (const auto& action : *object.clipActions())
-    if (action.events & event) return true;
-  return false;
-}
 
 int toScriptDepth(uint16_t fileDepth) {
   return static_cast<int>(fileDepth) - DisplayObject::kTimelineDepthOffset;
@@ -66,13 +60,27 @@ std::unique_ptr<DisplayObject> createObject(DisplayContext& context,
   return object;
 }
 
+namespace {
+
+std::u16string nextInstanceName(DisplayContext& context) {
+  std::u16string name = u"instance";
+  for (char c : std::to_string(++context.instancesNamed)) name.push_back(static_cast<char16_t>(c));
+  return name;
+}
+
+bool takesInstanceName(const Character* character) {
+  return character && (std::holds_alternative<SpriteCharacter>(*character) ||
+                       std::holds_alternative<ButtonCharacter>(*character) ||
+                       std::holds_alternative<EditTextCharacter>(*character));
+}
+
+}  // namespace
+
 void nameInstance(DisplayObject& object) {
   const auto kind = object.kind();
   using Kind = DisplayObject::Kind;
   if (kind != Kind::MovieClip && kind != Kind::Button && kind != Kind::EditText) return;
-  std::u16string name = u"instance";
-  for (char c : std::to_string(++object.context().instancesNamed)) name.push_back(static_cast<char16_t>(c));
-  object.setName(std::move(name));
+  object.setName(nextInstanceName(object.context()));
 }
 
 MovieClip::MovieClip(DisplayContext& context, std::shared_ptr<const MovieDefinition> movie,
@@ -93,7 +101,7 @@ std::unique_ptr<MovieClip> MovieClip::createRoot(DisplayContext& context,
 // ---- Timeline ---------------------------------------------------------------
 
 void MovieClip::queueEvent(uint32_t event) {
-  if (context().scripts || hasEvent(*this, event)) context().actions.pushEvent(*this, event);
+  if (context().scripts || hasClipEvent(event)) context().actions.pushEvent(*this, event);
 }
 
 void MovieClip::enterFirstFrame() {
@@ -108,30 +116,61 @@ void MovieClip::enterFirstFrame() {
 
 void MovieClip::buildFirstFrameNow() {
   if (currentFrame_ != 0) return;
-  placeFrame(1);
+  placeFrame(1, false);
   firstScriptsPending_ = true;
 }
 
-// Children that were already there run their frame before their parent's
-// next frame, the most recently made first, as in the player; children the
-// parent's frame places then enter their first frame after it.
+// Every object of the tree that was already there runs its frame before
+// this clip's next frame, the most recently made first wherever it sits in
+// the tree (a grandchild made last frame goes before an older sibling of its
+// parent), as in the player; children a clip's frame places then enter their
+// first frame right after it.
 void MovieClip::advanceFrame() {
   if (currentFrame_ == 0 || firstScriptsPending_) {
     enterFirstFrame();
+    enterFreshChildren();
+    return;
+  }
+  std::vector<DisplayObject*> existing;
+  collectDescendants(existing);
+  std::sort(existing.begin(), existing.end(),
+            [](const DisplayObject* a, const DisplayObject* b) { return a->serial() > b->serial(); });
+  for (auto* object : existing) {
+    // A removal earlier in this tick is seen through the tree itself.
+    if (!isAncestorOf(*object)) continue;
+    if (object->kind() == Kind::MovieClip)
+      static_cast<MovieClip*>(object)->stepOwnFrame();
+    else
+      object->advanceFrame();
+  }
+  stepOwnFrame();
+}
+
+void MovieClip::collectDescendants(std::vector<DisplayObject*>& out) const {
+  for (const auto& [depth, child] : children_) {
+    out.push_back(child.get());
+    if (child->kind() == Kind::MovieClip) static_cast<const MovieClip&>(*child).collectDescendants(out);
+  }
+}
+
+bool MovieClip::isAncestorOf(const DisplayObject& object) const {
+  for (const DisplayObject* p = object.parent(); p; p = p->parent())
+    if (p == this) return true;
+  return false;
+}
+
+// The clip's own part of a tick: its enterFrame event and its next frame.
+void MovieClip::stepOwnFrame() {
+  if (currentFrame_ == 0 || firstScriptsPending_) {
+    enterFirstFrame();
   } else {
-    std::vector<DisplayObject*> existing;
-    for (auto& [depth, child] : children_) existing.push_back(child.get());
-    std::sort(existing.begin(), existing.end(),
-              [](const DisplayObject* a, const DisplayObject* b) { return a->serial() > b->serial(); });
-    for (auto* child : existing) {
-      // A sibling's removal in this tick is seen through the list itself.
-      if (childAtDepth(child->depth()) == child) child->advanceFrame();
-    }
     queueEvent(swf::ClipEvent::EnterFrame);
     if (playing_ && totalFrames() > 1) {
       if (currentFrame_ >= totalFrames()) {
-        rebuildTo(1);
-        queueFrameScripts(1);
+        if (timeline_->loops()) {
+          rebuildTo(1);
+          queueFrameScripts(1);
+        }
       } else {
         runFrame(currentFrame_ + 1);
       }
@@ -152,7 +191,17 @@ void MovieClip::enterFreshChildren(int placedBefore) {
   }
   std::sort(fresh.begin(), fresh.end(),
             [](const DisplayObject* a, const DisplayObject* b) { return a->serial() < b->serial(); });
-  for (auto* object : fresh) object->advanceFrame();
+  // All of them enter their first frame before the clips those frames
+  // place enter theirs.
+  for (auto* object : fresh) {
+    if (object->kind() == Kind::MovieClip)
+      static_cast<MovieClip*>(object)->enterFirstFrame();
+    else
+      object->advanceFrame();
+  }
+  for (auto* object : fresh)
+    if (object->kind() == Kind::MovieClip && isAncestorOf(*object))
+      static_cast<MovieClip*>(object)->enterFreshChildren();
 }
 
 bool MovieClip::enterPendingFrames() {
@@ -189,18 +238,17 @@ void MovieClip::gotoFrame(int frame, bool play) {
 }
 
 bool MovieClip::gotoLabel(std::u16string_view label, bool play) {
-  auto frame = timeline_->frameOfLabel(label, swfVersion() >= 7);
+  auto frame = timeline_->frameOfLabel(label);
   if (!frame) return false;
   gotoFrame(*frame, play);
   return true;
 }
 
-void MovieClip::runFrame(int frame) {
-  placeFrame(frame);
-  queueFrameScripts(frame);
-}
+// The frame's actions wait in the queue in stream order with the unload
+// events of the objects its tags remove.
+void MovieClip::runFrame(int frame) { placeFrame(frame, true); }
 
-void MovieClip::placeFrame(int frame) {
+void MovieClip::placeFrame(int frame, bool withScripts) {
   currentFrame_ = frame;
   const Frame* f = timeline_->frame(frame);
   if (!f) return;
@@ -209,39 +257,48 @@ void MovieClip::placeFrame(int frame) {
       applyPlace(*place, frame);
     } else if (const auto* remove = std::get_if<swf::RemoveObject>(&tag->body)) {
       auto found = children_.find(toScriptDepth(remove->depth));
-      if (found != children_.end() && found->second->placedByTimeline())
-        removeChild(found->first);
+      if (found != children_.end() && found->second->placedByTimeline()) {
+        if (keepsForUnload(*found->second))
+          moveAsideForUnload(found->first);
+        else
+          removeChild(found->first);
+      }
+    } else if (withScripts) {
+      queueScript(*tag);
     }
   }
 }
 
-// Init actions run once per sprite, before the frame actions of the frame
-// that carries them.
 void MovieClip::queueFrameScripts(int frame) {
   const Frame* f = timeline_->frame(frame);
-  if (!f || movie().actionScript3) return;
-  auto& movie = const_cast<MovieDefinition&>(this->movie());
-  for (const swf::Tag* tag : f->tags) {
-    if (const auto* init = std::get_if<swf::DoInitAction>(&tag->body)) {
-      if (movie.initActionsRun.insert(init->spriteId).second)
-        context().actions.pushActions(*this, init->actions, swfVersion(), ActionPriority::Init);
-    }
-  }
-  for (const swf::Tag* tag : f->tags) {
-    if (const auto* action = std::get_if<swf::DoAction>(&tag->body))
-      context().actions.pushActions(*this, action->actions, swfVersion());
+  if (!f) return;
+  for (const swf::Tag* tag : f->tags) queueScript(*tag);
+}
+
+// Init actions run once per sprite, before the frame actions of the frame
+// that carries them.
+void MovieClip::queueScript(const swf::Tag& tag) {
+  if (movie().actionScript3) return;
+  if (const auto* init = std::get_if<swf::DoInitAction>(&tag.body)) {
+    auto& movie = const_cast<MovieDefinition&>(this->movie());
+    if (movie.initActionsRun.insert(init->spriteId).second)
+      context().actions.pushActions(*this, init->actions, swfVersion(), ActionPriority::Init);
+  } else if (const auto* action = std::get_if<swf::DoAction>(&tag.body)) {
+    context().actions.pushActions(*this, action->actions, swfVersion());
   }
 }
 
 DisplayObject* MovieClip::createFromTimeline(uint16_t characterId, int depth, int frame,
                                              const std::optional<std::u16string>& name) {
+  // The object takes its name before what it makes of its own: a button
+  // is "instance1" and the clips of its state come after it.
+  std::u16string autoName;
+  if (!name && takesInstanceName(movie().dictionary.find(characterId)))
+    autoName = nextInstanceName(context());
   auto object = createObject(context(), movieShared(), characterId, nesting() + 1);
   if (!object) return nullptr;
   object->setPlacedFrame(frame);
-  if (name)
-    object->setName(*name);
-  else
-    nameInstance(*object);
+  object->setName(name ? *name : autoName);
   DisplayObject* placed = addChild(std::move(object), depth);
   // A script class of the symbol takes the clip over once the frame's init
   // actions have registered it.
@@ -266,13 +323,13 @@ void MovieClip::applyPlace(const swf::PlaceObject& place, int frame) {
     if (!object) return;
     if (oldMatrix) object->setMatrix(*oldMatrix);
     if (oldTransform) object->setColorTransform(*oldTransform);
-    object->setClipActions(place.clipActions ? &*place.clipActions : nullptr);
+    object->setClipActions(place.clipActions ? &*place.clipActions : nullptr, place.allClipEvents);
     if (context().scripts) context().scripts->objectCreated(*object);
-    if (hasEvent(*object, swf::ClipEvent::Initialize))
-      context().actions.pushEvent(*object, swf::ClipEvent::Initialize);
+    if (object->hasClipEvent(swf::ClipEvent::Initialize))
+      context().actions.pushEvent(*object, swf::ClipEvent::Initialize, ActionPriority::Initialize);
   }
   if (!object) return;
-  if (place.matrix) object->setMatrix(toRender(*place.matrix));
+  if (place.matrix && !object->transformedByScript()) object->setMatrix(toRender(*place.matrix));
   if (place.colorTransform) object->setColorTransform(toRender(*place.colorTransform));
   if (place.ratio) object->setRatio(*place.ratio);
   if (place.name) object->setName(*place.name);
@@ -301,6 +358,7 @@ void MovieClip::rebuildTo(int frame) {
           fresh.placedFrame = i;
           fresh.order = tagsSeen;
           fresh.clipActions = place->clipActions ? &*place->clipActions : nullptr;
+          fresh.clipEventMask = place->allClipEvents;
           existing = wanted.insert_or_assign(depth, fresh).first;
         }
         if (existing == wanted.end()) continue;
@@ -316,11 +374,16 @@ void MovieClip::rebuildTo(int frame) {
     }
   }
 
+  // Going back clears the timeline's depths of all the wanted frame does not
+  // have there, scripts' objects included; the depths from 0 up are the
+  // scripts' and keep what they hold, even a timeline object swapped there.
+  const bool rewinding = frame < currentFrame_;
   std::vector<int> stale;
   for (auto& [depth, child] : children_) {
-    if (!child->placedByTimeline()) continue;
+    if (depth >= 0 || (!child->placedByTimeline() && !rewinding)) continue;
     auto want = wanted.find(depth);
-    if (want == wanted.end() || want->second.characterId != child->characterId() ||
+    if (want == wanted.end() || !child->placedByTimeline() ||
+        want->second.characterId != child->characterId() ||
         want->second.placedFrame != child->placedFrame())
       stale.push_back(depth);
   }
@@ -340,7 +403,7 @@ void MovieClip::rebuildTo(int frame) {
     if (!object) {
       object = createFromTimeline(want.characterId, depth, want.placedFrame, want.name);
       if (!object) continue;
-      object->setClipActions(want.clipActions);
+      object->setClipActions(want.clipActions, want.clipEventMask);
       if (context().scripts) context().scripts->objectCreated(*object);
     }
     object->setMatrix(toRender(want.matrix));
@@ -389,6 +452,36 @@ void MovieClip::removeChild(int depth) {
   child->onRemoved();
   child->setParent(nullptr);
   context().removed.push_back(std::move(child));
+}
+
+bool MovieClip::keepsForUnload(const DisplayObject& child) const {
+  return child.kind() == Kind::MovieClip &&
+         (child.hasClipEvent(swf::ClipEvent::Unload) ||
+          (context().scripts && context().scripts->hasUnloadHandler(child)));
+}
+
+// The object's depth d becomes -1 - d in the file's numbering, below all the
+// timeline can place at, so that the frame may put another object at d.
+void MovieClip::moveAsideForUnload(int depth) {
+  const int fileDepth = depth + kTimelineDepthOffset;
+  const int aside = -1 - fileDepth - kTimelineDepthOffset;
+  auto child = detach(depth);
+  if (children_.count(aside)) removeChild(aside);
+  child->setDepth(aside);
+  child->setPlacedFrame(0);
+  DisplayObject* raw = child.get();
+  children_[aside] = std::move(child);
+  raw->raiseUnload();
+  context().leavingAfterUnload.push_back(raw);
+}
+
+void MovieClip::removeLeavingObjects(DisplayContext& context) {
+  std::vector<DisplayObject*> leaving;
+  leaving.swap(context.leavingAfterUnload);
+  for (DisplayObject* object : leaving) {
+    MovieClip* parent = object->parent();
+    if (parent && parent->childAtDepth(object->depth()) == object) parent->removeChild(object->depth());
+  }
 }
 
 void MovieClip::onRemoved() {
@@ -451,7 +544,7 @@ DisplayObject* MovieClip::duplicateChild(const DisplayObject& original, std::u16
   copy->setMatrix(original.matrix());
   copy->setColorTransform(original.colorTransform());
   copy->setRatio(original.ratio());
-  copy->setClipActions(original.clipActions());
+  copy->setClipActions(original.clipActions(), original.clipEventMask());
   if (original.kind() == Kind::MovieClip)
     static_cast<MovieClip&>(*copy).drawing_ = static_cast<const MovieClip&>(original).drawing_;
   auto* raw = addChild(std::move(copy), depth);

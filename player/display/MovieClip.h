@@ -46,8 +46,8 @@ class MovieClip : public DisplayObject {
   bool gotoLabel(std::u16string_view label, bool play);
   void nextFrame() { gotoFrame(currentFrame_ + 1, false); }
   void prevFrame() { gotoFrame(currentFrame_ - 1, false); }
-  // One tick of the frame clock: the clip's enterFrame event, its next frame
-  // when playing, then the same for its children in depth order.
+  // One tick of the frame clock for the clip and everything in it: each
+  // object's enterFrame event and next frame when playing.
   void advanceFrame() override;
   // Brings a clip that has not been on its first frame there, and its
   // children too. True when anything was entered.
@@ -64,6 +64,9 @@ class MovieClip : public DisplayObject {
   DisplayObject* addChild(std::unique_ptr<DisplayObject> child, int depth);
   // Takes the object at the depth off the list (its unload event follows).
   void removeChild(int depth);
+  // Takes off the stage the objects the timeline removed while they had
+  // unload handlers to run (they were kept until now).
+  static void removeLeavingObjects(DisplayContext& context);
   // Moves a child to another depth, exchanging places with what is there.
   void swapChildDepths(DisplayObject& child, int depth);
   int nextHighestDepth() const;
@@ -88,13 +91,19 @@ class MovieClip : public DisplayObject {
 
  private:
   struct Placement;
+  void stepOwnFrame();
+  bool keepsForUnload(const DisplayObject& child) const;
+  void moveAsideForUnload(int depth);
+  void collectDescendants(std::vector<DisplayObject*>& out) const;
+  bool isAncestorOf(const DisplayObject& object) const;
   void runFrame(int frame);
-  void placeFrame(int frame);
+  void placeFrame(int frame, bool withScripts);
   // Children not yet on their first frame enter it; with a frame, only
   // those placed by frames before it.
   void enterFreshChildren(int placedBefore = 0);
   void rebuildTo(int frame);
   void queueFrameScripts(int frame);
+  void queueScript(const swf::Tag& tag);
   void applyPlace(const swf::PlaceObject& place, int frame);
   DisplayObject* createFromTimeline(uint16_t characterId, int depth, int frame,
                                     const std::optional<std::u16string>& name);

@@ -5,7 +5,7 @@
 
 namespace orv::display {
 
-// Names of instances, labels and exports compare without regard to ASCII
+// Names of instances and exports compare without regard to ASCII
 // letter case in movies before SWF 7, exactly from then on.
 inline char16_t lowerAscii(char16_t c) {
   return (c >= u'A' && c <= u'Z') ? char16_t(c - u'A' + u'a') : c;

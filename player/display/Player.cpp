@@ -23,13 +23,6 @@ constexpr int kMaxFramesPerAdvance = 8;
 
 std::string narrow(std::u16string_view text) { return text::utf16ToUtf8(text); }
 
-bool hasEvent(const DisplayObject& object, uint32_t event) {
-  if (!object.clipActions()) return false;
-  for (const auto& action : *object.clipActions())
-    if (action.events & event) return true;
-  return false;
-}
-
 template <typename Visit>
 void forEachObject(DisplayObject& object, Visit& visit) {
   visit(object);
@@ -310,23 +303,26 @@ void Player::runQueue() {
   while (!context_.actions.empty()) {
     QueuedAction action = context_.actions.pop();
     if (!action.target || !scripts_) continue;
+    // What a clip queued before it left the stage no longer runs; only its
+    // unload handlers do.
+    const bool unload = action.kind == QueuedAction::Kind::Event && action.event == swf::ClipEvent::Unload;
+    if (!unload && action.target->offStage()) continue;
     ScriptScope scope(*this);
     if (action.kind == QueuedAction::Kind::Actions) {
       scripts_->runActions(*action.target, *action.actions, action.swfVersion);
       continue;
     }
     if (action.event == swf::ClipEvent::Construct) scripts_->beforeConstruct(*action.target);
+    // Unload handlers, blocks and methods alike, still see the object whole.
+    if (unload) action.target->setRunningUnload(true);
     if (const auto* blocks = action.target->clipActions()) {
-      const bool unload = action.event == swf::ClipEvent::Unload;
       for (const auto& block : *blocks) {
-        if (!(block.events & action.event)) continue;
-        if (unload) action.target->setRunningUnload(true);
+        if (!action.target->runsClipBlock(block, action.event)) continue;
         scripts_->runActions(*action.target, block.actions, action.target->swfVersion());
-        if (!action.target) break;
-        if (unload) action.target->setRunningUnload(false);
       }
     }
     scripts_->dispatchEvent(*action.target, action.event);
+    if (unload) action.target->setRunningUnload(false);
   }
 }
 
@@ -384,6 +380,8 @@ void Player::runFrame() {
   }
   settle();
   updateMouseTarget();
+  settle();
+  MovieClip::removeLeavingObjects(context_);
   settle();
   purgeRemoved();
 }
@@ -468,7 +466,7 @@ void Player::updateMouseTarget() { mouse_.moveOver(mouseTargetAt(mouseX_, mouseY
 
 void Player::broadcastClipEvent(uint32_t event) {
   auto visit = [&](DisplayObject& object) {
-    if (object.kind() == DisplayObject::Kind::MovieClip && (hasEvent(object, event) || scripts_))
+    if (object.kind() == DisplayObject::Kind::MovieClip && (object.hasClipEvent(event) || scripts_))
       context_.actions.pushEvent(object, event);
   };
   for (auto& [number, root] : levels_) forEachObject(*root, visit);
@@ -510,7 +508,7 @@ void Player::keyEvent(bool down, int keyCode, int charCode) {
   auto visit = [&](DisplayObject& object) {
     if (code && object.kind() == DisplayObject::Kind::Button)
       static_cast<ButtonObject&>(object).keyPress(code);
-    if (object.kind() == DisplayObject::Kind::MovieClip && hasEvent(object, event))
+    if (object.kind() == DisplayObject::Kind::MovieClip && object.hasClipEvent(event))
       context_.actions.pushEvent(object, event);
   };
   for (auto& [number, root] : levels_) forEachObject(*root, visit);

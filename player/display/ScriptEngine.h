@@ -34,6 +34,11 @@ class ScriptEngine {
   // engine's own construction follows as the Construct event.
   virtual void beforeConstruct(DisplayObject&) {}
   virtual void objectRemoved(DisplayObject&) {}
+  // The object is taken off the display list, still in its place in the
+  // tree (its parent and name intact); objectRemoved follows later.
+  virtual void objectLeaving(DisplayObject&) {}
+  // Whether the object's script gave it an onUnload handler.
+  virtual bool hasUnloadHandler(const DisplayObject&) { return false; }
   // A movie clip is a mouse target when its script gave it a mouse handler.
   virtual bool hasMouseHandlers(const DisplayObject&) { return false; }
   // Key and mouse events for listeners (Key.addListener, Mouse.addListener).

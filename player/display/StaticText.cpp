@@ -6,6 +6,19 @@ StaticText::StaticText(DisplayContext& context, std::shared_ptr<const MovieDefin
                        uint16_t id, const TextCharacter& text)
     : DisplayObject(Kind::StaticText, context, std::move(movie), id), record_(text.record) {}
 
+std::vector<std::u16string> StaticText::lines() const {
+  std::vector<std::u16string> out;
+  const FontCharacter* font = nullptr;
+  for (const auto& record : record_->records) {
+    if (record.fontId) font = movie().dictionary.findAs<FontCharacter>(*record.fontId);
+    if (out.empty() || (record.yOffset && !out.back().empty())) out.emplace_back();
+    for (const auto& glyph : record.glyphs)
+      if (font && glyph.index < font->codes.size())
+        out.back().push_back(static_cast<char16_t>(font->codes[glyph.index]));
+  }
+  return out;
+}
+
 Bounds StaticText::localBounds() const {
   return Bounds::of(record_->bounds).transformed(toRender(record_->matrix));
 }

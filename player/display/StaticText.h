@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "player/display/DisplayObject.h"
 
 namespace orv::display {
@@ -9,6 +12,10 @@ class StaticText : public DisplayObject {
  public:
   StaticText(DisplayContext& context, std::shared_ptr<const MovieDefinition> movie, uint16_t id,
              const TextCharacter& text);
+
+  // The characters of the text, a line per record that moves down, as the
+  // fonts' code tables spell them.
+  std::vector<std::u16string> lines() const;
 
   Bounds localBounds() const override;
   bool hitTestLocal(double x, double y) const override { return localBounds().contains(x, y); }

@@ -20,7 +20,12 @@ Timeline Timeline::build(const std::vector<swf::Tag>& tags, uint16_t declaredFra
   Timeline timeline;
   Frame current;
   bool pending = false;
+  bool ended = false;
   for (const auto& tag : tags) {
+    if (std::holds_alternative<swf::End>(tag.body)) {
+      ended = true;
+      break;
+    }
     if (std::holds_alternative<swf::ShowFrame>(tag.body)) {
       timeline.frames_.push_back(std::move(current));
       current = {};
@@ -34,6 +39,7 @@ Timeline Timeline::build(const std::vector<swf::Tag>& tags, uint16_t declaredFra
     }
   }
   if (pending) timeline.frames_.push_back(std::move(current));
+  timeline.loops_ = ended && !pending;
   // The frames in the stream count, not the declared number: a movie that
   // declares more frames than it holds loops over the ones it has.
   (void)declaredFrames;
@@ -46,9 +52,9 @@ const Frame* Timeline::frame(int number) const {
   return &frames_[static_cast<size_t>(number - 1)];
 }
 
-std::optional<int> Timeline::frameOfLabel(std::u16string_view label, bool caseSensitive) const {
+std::optional<int> Timeline::frameOfLabel(std::u16string_view label) const {
   for (size_t i = 0; i < frames_.size(); ++i) {
-    if (!frames_[i].label.empty() && sameName(frames_[i].label, label, caseSensitive))
+    if (!frames_[i].label.empty() && sameName(frames_[i].label, label, false))
       return static_cast<int>(i) + 1;
   }
   return std::nullopt;

@@ -27,16 +27,23 @@ class Timeline {
   static Timeline build(const std::vector<swf::Tag>& tags, uint16_t declaredFrames);
 
   int frameCount() const { return static_cast<int>(frames_.size()); }
+  // Whether playing on from the last frame goes back to the first. Only a
+  // stream that closes its last frame and then ends properly does: without
+  // its End tag the rest is taken to be still on its way, and tags after the
+  // last ShowFrame make a frame that is played once.
+  bool loops() const { return loops_; }
   // Frame n (1-based); nullptr outside 1..frameCount().
   const Frame* frame(int number) const;
-  // The frame a label names; labels compare without regard to letter case
-  // before SWF 7 and exactly from then on.
-  std::optional<int> frameOfLabel(std::u16string_view label, bool caseSensitive) const;
+  // The first frame a label names. Labels compare without regard to ASCII
+  // letter case in every version: scripts of SWF 7 and later, which match
+  // instance names exactly, still find "end" by "END".
+  std::optional<int> frameOfLabel(std::u16string_view label) const;
   // The label in force at a frame (the nearest at or before it).
   std::u16string labelAt(int frame) const;
 
  private:
   std::vector<Frame> frames_;
+  bool loops_ = true;
 };
 
 }  // namespace orv::display

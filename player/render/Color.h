@@ -51,7 +51,12 @@ inline Pixel scalePixel(Pixel p, uint32_t s) {
 // Source-over in premultiplied space, the source already weighted by coverage.
 inline Pixel blendOver(Pixel dst, Pixel src) {
   const uint32_t inverse = 255 - pixelA(src);
-  return src + scalePixel(dst, inverse + (inverse >> 7));
+  // Rounded to nearest: truncating darkens what shows through a translucent
+  // fill by one step (white under a third-opaque red came out 84, not 85).
+  const uint32_t s = inverse + (inverse >> 7);
+  const uint32_t rb = (((dst & 0x00FF00FFu) * s + 0x00800080u) >> 8) & 0x00FF00FFu;
+  const uint32_t ag = (((dst >> 8) & 0x00FF00FFu) * s + 0x00800080u) & 0xFF00FF00u;
+  return src + (rb | ag);
 }
 
 // Per-channel multiply and add (alpha included) on straight colours; the

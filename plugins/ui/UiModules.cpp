@@ -1,6 +1,7 @@
 #include "UiModules.h"
 
 #include <orv/FormBase.h>
+#include <orv/ModuleHost.h>
 #include <orv/ModuleMethod.h>
 
 #include <functional>
@@ -61,12 +62,24 @@ using Body = std::function<Text(FormBase& form, const ArgList& arguments)>;
 
 // A method that needs `arity` arguments and a calling form; with fewer it
 // does nothing and answers the empty text.
+// A method of a class whose objects stand for forms (`owner` set): a call
+// that brings more arguments than the method reads came from such an object
+// (orv.Forms.tools.x = 40) rather than the class, and the movie put the
+// object's id, the form's name, in front. The method then acts on that form
+// when it is open, else on the calling form, with the arguments after the
+// name.
 class Method final : public ModuleMethod {
  public:
-  Method(Text name, std::size_t arity, Body body)
-      : name_(std::move(name)), arity_(arity), body_(std::move(body)) {}
+  Method(Text name, std::size_t arity, Body body, const RuntimeModule* owner)
+      : name_(std::move(name)), arity_(arity), body_(std::move(body)), owner_(owner) {}
   const char16_t* invoke(FormBase* form, ArgList* arguments) override {
     if (!form || !arguments || arguments->size() < arity_) return answerNothing();
+    if (owner_ && arguments->size() > arity_) {
+      const ArgList own(arguments->end() - static_cast<std::ptrdiff_t>(arity_), arguments->end());
+      FormBase* named = owner_->registry() ? owner_->registry()->formNamed(arguments->front())
+                                           : nullptr;
+      return answer(body_(named ? *named : *form, own));
+    }
     return answer(body_(*form, *arguments));
   }
   Text name() const override { return name_; }
@@ -75,6 +88,7 @@ class Method final : public ModuleMethod {
   Text name_;
   std::size_t arity_;
   Body body_;
+  const RuntimeModule* owner_;
 };
 
 struct MethodSpec {
@@ -83,14 +97,20 @@ struct MethodSpec {
   Body body;
 };
 
+// Whether the movie has objects of the class that stand for forms, whose
+// calls carry the form's name first.
+enum class Objects { kNone, kForms };
+
 class UiModule final : public RuntimeModule {
  public:
-  UiModule(const char16_t* className, std::initializer_list<MethodSpec> methods)
-      : RuntimeModule(u"orv", u"1.0.0", className), specs_(methods) {}
+  UiModule(const char16_t* className, std::initializer_list<MethodSpec> methods,
+           Objects objects = Objects::kNone)
+      : RuntimeModule(u"orv", u"1.0.0", className), specs_(methods), objects_(objects) {}
   bool initialise() override {
     releaseMethods();
     for (const MethodSpec& spec : specs_) {
-      addMethod(std::make_unique<Method>(spec.name, spec.arity, spec.body));
+      addMethod(std::make_unique<Method>(spec.name, spec.arity, spec.body,
+                                         objects_ == Objects::kForms ? this : nullptr));
     }
     return true;
   }
@@ -98,6 +118,7 @@ class UiModule final : public RuntimeModule {
 
  private:
   std::vector<MethodSpec> specs_;
+  Objects objects_;
 };
 
 // ---- Shorthands for bodies that only call the form ----
@@ -309,7 +330,8 @@ std::unique_ptr<RuntimeModule> forms() {
            [](FormBase& f, const ArgList& a) { return boolean(f.setVariableChecked(a[0], a[1])); }},
           {u"getVariable", 1,
            [](FormBase& f, const ArgList& a) { return quoted(f.getVariable(a[0])); }},
-      });
+      },
+      Objects::kForms);
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace orv {
+
+class FormBase;
 
 // One display mode of the main form's screen, four 32-bit values in this
 // order.
@@ -29,6 +32,11 @@ class ModuleHost {
   // module may read it from tick() and from its methods alike.
   virtual std::int32_t displayModeCount() const = 0;
   virtual const DisplayMode* displayModeTable() const = 0;
+
+  // The open form of that name (names are compared exactly), or null. A
+  // module reads it on the UI thread, inside one of its methods, and keeps
+  // no pointer: the form may close at the next message.
+  virtual FormBase* formNamed(const std::u16string& name) const = 0;
 
  protected:
   // The host is never deleted through this interface.

@@ -5,6 +5,7 @@
 
 #include "player/avm1/ExternalInterface.h"
 #include "player/display/EditText.h"
+#include "player/display/FileUrl.h"
 #include "player/display/MovieClip.h"
 #include "player/display/Player.h"
 #include "util/text/Utf8.h"
@@ -161,7 +162,7 @@ void Avm1Engine::dispatchEvent(DisplayObject& target, uint32_t event) {
 void Avm1Engine::objectCreated(DisplayObject& object) {
   if (object.kind() != DisplayObject::Kind::EditText) return;
   auto& field = static_cast<EditText&>(object);
-  if (!field.variableName().empty()) boundTexts_.insert(&field);
+  if (!field.variableName().empty()) bindVariable(field);
 }
 
 avm1::Object* Avm1Engine::registeredClassOf(const DisplayObject& clip) const {
@@ -192,13 +193,16 @@ void Avm1Engine::objectRemoved(DisplayObject& object) {
   bindings_.erase(found);
 }
 
-bool Avm1Engine::hasMouseHandlers(const DisplayObject& object) {
+void Avm1Engine::objectLeaving(DisplayObject& object) {
+  auto found = bindings_.find(&object);
+  if (found != bindings_.end() && vm_) vm_->clipLeaving(found->second.get());
+}
+
+bool Avm1Engine::hasHandler(const DisplayObject& object,
+                            std::initializer_list<const char16_t*> names) {
   if (!vm_) return false;
   auto found = bindings_.find(&object);
   if (found == bindings_.end()) return false;
-  static const char16_t* const names[] = {u"onPress",     u"onRelease", u"onReleaseOutside",
-                                          u"onRollOver",  u"onRollOut", u"onDragOver",
-                                          u"onDragOut"};
   avm1::Object* self = vm_->objectForClip(found->second.get());
   for (const char16_t* name : names) {
     try {
@@ -211,26 +215,85 @@ bool Avm1Engine::hasMouseHandlers(const DisplayObject& object) {
   return false;
 }
 
+bool Avm1Engine::hasMouseHandlers(const DisplayObject& object) {
+  return hasHandler(object, {u"onPress", u"onRelease", u"onReleaseOutside", u"onRollOver",
+                             u"onRollOut", u"onDragOver", u"onDragOut"});
+}
+
+bool Avm1Engine::hasUnloadHandler(const DisplayObject& object) {
+  return hasHandler(object, {u"onUnload"});
+}
+
+std::optional<std::pair<avm1::Object*, std::u16string>> Avm1Engine::variableOf(EditText& field) {
+  if (!vm_ || field.variableName().empty()) return std::nullopt;
+  ClipBinding* scope = bindingFor(field.parent());
+  if (!scope) return std::nullopt;
+  std::u16string_view path = field.variableName();
+  const size_t cut = path.find_last_of(u".:");
+  std::u16string name(cut == std::u16string_view::npos ? path : path.substr(cut + 1));
+  if (cut == std::u16string_view::npos) return std::make_pair(vm_->objectForClip(scope), name);
+  if (avm1::ClipHost* holder = vm_->resolveTarget(scope, path.substr(0, cut)))
+    return std::make_pair(vm_->objectForClip(holder), name);
+  // A dotted path may also lead through plain objects.
+  avm1::Value holder(vm_->objectForClip(scope));
+  std::u16string_view rest = path.substr(0, cut);
+  try {
+    while (holder.isObject() && !rest.empty()) {
+      const size_t dot = rest.find(u'.');
+      holder = vm_->get(holder.asObject(), rest.substr(0, dot));
+      rest = dot == std::u16string_view::npos ? std::u16string_view() : rest.substr(dot + 1);
+    }
+  } catch (...) {
+    return std::nullopt;
+  }
+  if (!holder.isObject()) return std::nullopt;
+  return std::make_pair(holder.asObject(), name);
+}
+
+void Avm1Engine::showVariable(EditText& field) {
+  auto variable = variableOf(field);
+  if (!variable) return;
+  try {
+    const avm1::Value value = vm_->get(variable->first, variable->second);
+    if (!value.isUndefined()) field.setText(vm_->toString(value));
+  } catch (...) {
+    // A throwing getter leaves the field as it was.
+  }
+}
+
+void Avm1Engine::storeInVariable(EditText& field, std::u16string_view text) {
+  auto variable = variableOf(field);
+  if (!variable) return;
+  try {
+    vm_->set(variable->first, variable->second, avm1::Value(std::u16string(text)));
+  } catch (...) {
+    // A throwing setter leaves the variable as it was.
+  }
+}
+
+void Avm1Engine::bindVariable(EditText& field) {
+  if (field.variableName().empty()) {
+    boundTexts_.erase(&field);
+    return;
+  }
+  boundTexts_.insert(&field);
+  auto variable = variableOf(field);
+  if (!variable) return;
+  try {
+    // An empty field leaves an unset variable unset.
+    if (vm_->get(variable->first, variable->second).isUndefined()) {
+      if (!field.text().empty()) storeInVariable(field, field.text());
+    } else {
+      showVariable(field);
+    }
+  } catch (...) {
+  }
+}
+
 // A text field with a variable shows the variable's value as it stands at
 // the end of each frame.
 void Avm1Engine::updateBoundTexts() {
-  for (EditText* field : boundTexts_) {
-    ClipBinding* scope = bindingFor(field->parent());
-    if (!scope) continue;
-    std::u16string_view path = field->variableName();
-    const size_t cut = path.find_last_of(u".:");
-    avm1::ClipHost* holder = scope;
-    if (cut != std::u16string_view::npos) holder = vm_->resolveTarget(scope, path.substr(0, cut));
-    if (!holder) continue;
-    try {
-      const avm1::Value value =
-          vm_->get(vm_->objectForClip(holder),
-                   cut == std::u16string_view::npos ? path : path.substr(cut + 1));
-      if (!value.isUndefined()) field->setText(vm_->toString(value));
-    } catch (...) {
-      // A throwing getter leaves the field as it was.
-    }
-  }
+  for (EditText* field : boundTexts_) showVariable(*field);
 }
 
 void Avm1Engine::frameDone() {
@@ -308,6 +371,19 @@ avm1::ClipHost* Avm1Engine::level(int number) { return bindingFor(player_.level(
 
 void Avm1Engine::loadMovieNum(std::u16string_view url, int level, std::u16string_view) {
   player_.loadMovie(level, url);
+}
+
+// A movie read from a file may reach either files or the network, as its
+// file attributes choose; one from elsewhere is remote.
+std::u16string Avm1Engine::sandboxType() const {
+  const MovieClip* root = player_.level(0);
+  if (!root) return u"localWithFile";
+  const MovieDefinition& movie = root->movie();
+  if (!fileUrlToPath(movie.url)) return u"remote";
+  for (const auto& tag : movie.movie.tags)
+    if (const auto* attributes = std::get_if<swf::FileAttributes>(&tag.body))
+      return attributes->flags & swf::FileAttributes::UseNetwork ? u"localWithNetwork" : u"localWithFile";
+  return u"localWithFile";
 }
 
 Avm1Engine& attachAvm1(Player& player, Avm1Options options) {

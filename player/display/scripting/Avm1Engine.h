@@ -39,13 +39,23 @@ class Avm1Engine : public ScriptEngine, public avm1::VmHost, public avm1::Displa
   ClipBinding* bindingFor(DisplayObject* object);
   static bool scriptable(const DisplayObject& object);
 
+  // A text field's variable: the field shows its value when it has one,
+  // and text a script gives the field goes into it.
+  void showVariable(EditText& field);
+  void storeInVariable(EditText& field, std::u16string_view text);
+  // The field's variable name changed (or was first set): it takes part in
+  // the binding when it has one, and fills an unset variable with its text.
+  void bindVariable(EditText& field);
+
   // ScriptEngine
   void runActions(DisplayObject& target, const std::vector<uint8_t>& actions, int swfVersion) override;
   void dispatchEvent(DisplayObject& target, uint32_t event) override;
   void objectCreated(DisplayObject& object) override;
   void beforeConstruct(DisplayObject& clip) override;
   void objectRemoved(DisplayObject& object) override;
+  void objectLeaving(DisplayObject& object) override;
   bool hasMouseHandlers(const DisplayObject& object) override;
+  bool hasUnloadHandler(const DisplayObject& object) override;
   void frameDone() override;
   void levelLoaded(MovieClip& root, std::u16string_view flashVars) override;
   bool setVariable(std::u16string_view path, std::u16string_view value) override;
@@ -66,12 +76,16 @@ class Avm1Engine : public ScriptEngine, public avm1::VmHost, public avm1::Displa
   // DisplayHost
   avm1::ClipHost* level(int number) override;
   void loadMovieNum(std::u16string_view url, int level, std::u16string_view method) override;
+  std::u16string sandboxType() const override;
 
  private:
   void constructRegisteredClass(DisplayObject& clip);
   avm1::Object* registeredClassOf(const DisplayObject& clip) const;
   void ensureVm(int swfVersion);
   void updateBoundTexts();
+  bool hasHandler(const DisplayObject& object, std::initializer_list<const char16_t*> names);
+  // The object holding a field's variable, and the variable's own name.
+  std::optional<std::pair<avm1::Object*, std::u16string>> variableOf(EditText& field);
 
   Player& player_;
   Avm1Options options_;

@@ -3,11 +3,14 @@
 #include <cmath>
 #include <numbers>
 
+#include "player/avm1/PropertyMap.h"
+#include "player/display/BitmapObject.h"
 #include "player/display/ButtonObject.h"
 #include "player/display/EditText.h"
 #include "player/display/MovieClip.h"
 #include "player/display/Names.h"
 #include "player/display/Player.h"
+#include "player/display/StaticText.h"
 #include "player/display/scripting/Avm1Engine.h"
 
 namespace orv::display {
@@ -24,6 +27,14 @@ constexpr double kNoBoundsOwnSpace = 6710886.35;
 constexpr double kNoBoundsOtherSpace = 6710886.4;
 
 double number(const Value& v) { return v.isNumber() ? v.asNumber() : std::nan(""); }
+
+// Positions are whole twips in 32 bits; what does not fit, infinities
+// included, becomes the lowest of them.
+double toTwips(double pixels) {
+  const double twips = std::trunc(pixels * kTwips);
+  if (!(twips >= INT32_MIN && twips <= INT32_MAX)) return INT32_MIN;
+  return twips;
+}
 
 render::Rgba colorOf(std::uint32_t rgb, double alphaPercent) {
   const double a = std::isnan(alphaPercent) ? 100 : std::clamp(alphaPercent, 0.0, 100.0);
@@ -70,7 +81,11 @@ avm1::ClipHost* ClipBinding::childByName(std::u16string_view name, bool caseSens
   if (!list) return nullptr;
   for (const auto& [depth, child] : *list) {
     if (!Avm1Engine::scriptable(*child)) continue;
-    if (sameName(child->name(), name, caseSensitive)) return engine_.bindingFor(child.get());
+    // Scripts find instances by the same case folding as their variables,
+    // which reaches letters beyond ASCII.
+    bool same = caseSensitive ? child->name() == name
+                              : avm1::foldCase(child->name()) == avm1::foldCase(name);
+    if (same) return engine_.bindingFor(child.get());
   }
   return nullptr;
 }
@@ -112,13 +127,14 @@ Value ClipBinding::getProperty(ClipProperty property) {
     case ClipProperty::FramesLoaded: return Value(totalFrames());
     case ClipProperty::Alpha: return Value(object_.colorTransform().multiply[3] * 100.0);
     case ClipProperty::Visible: return Value(object_.visible());
+    // The player keeps bounds in whole twips.
     case ClipProperty::Width: {
       const Bounds b = boundsInParent();
-      return Value(b.valid ? (b.xMax - b.xMin) / kTwips : 0.0);
+      return Value(b.valid ? (std::round(b.xMax) - std::round(b.xMin)) / kTwips : 0.0);
     }
     case ClipProperty::Height: {
       const Bounds b = boundsInParent();
-      return Value(b.valid ? (b.yMax - b.yMin) / kTwips : 0.0);
+      return Value(b.valid ? (std::round(b.yMax) - std::round(b.yMin)) / kTwips : 0.0);
     }
     case ClipProperty::Name: return Value(object_.name());
     case ClipProperty::Url: return Value(object_.movie().url);
@@ -145,10 +161,20 @@ void ClipBinding::setProperty(ClipProperty property, const Value& value) {
   const bool finite = std::isfinite(n);
   switch (property) {
     case ClipProperty::X:
-      if (finite) m.tx = n * kTwips, object_.setMatrix(m);
+    case ClipProperty::Y:
+    case ClipProperty::XScale:
+    case ClipProperty::YScale:
+    case ClipProperty::Rotation:
+    case ClipProperty::Width:
+    case ClipProperty::Height: object_.setTransformedByScript(); break;
+    default: break;
+  }
+  switch (property) {
+    case ClipProperty::X:
+      m.tx = toTwips(n), object_.setMatrix(m);
       return;
     case ClipProperty::Y:
-      if (finite) m.ty = n * kTwips, object_.setMatrix(m);
+      m.ty = toTwips(n), object_.setMatrix(m);
       return;
     case ClipProperty::XScale:
       if (finite) setScaleAndRotation(n, number(getProperty(ClipProperty::YScale)),
@@ -165,7 +191,8 @@ void ClipBinding::setProperty(ClipProperty property, const Value& value) {
     case ClipProperty::Alpha:
       if (finite) {
         auto t = object_.colorTransform();
-        t.multiply[3] = static_cast<float>(n / 100.0);
+        // The player keeps the factor in 8.8 fixed point.
+        t.multiply[3] = static_cast<float>(std::trunc(n / 100.0 * 256) / 256);
         object_.setColorTransform(t);
       }
       return;
@@ -177,6 +204,16 @@ void ClipBinding::setProperty(ClipProperty property, const Value& value) {
       const bool horizontal = property == ClipProperty::Width;
       const double current = number(getProperty(property));
       if (!finite || n < 0 || current <= 0) return;
+      if (object_.kind() == DisplayObject::Kind::EditText) {
+        // A text field's box grows or shrinks; its scale stays.
+        auto& field = static_cast<EditText&>(object_);
+        Bounds box = field.box();
+        const double factor = n / current;
+        if (horizontal) box.xMax = box.xMin + (box.xMax - box.xMin) * factor;
+        else box.yMax = box.yMin + (box.yMax - box.yMin) * factor;
+        field.setBox(box);
+        return;
+      }
       const double scale = number(getProperty(horizontal ? ClipProperty::XScale : ClipProperty::YScale));
       const double other = number(getProperty(horizontal ? ClipProperty::YScale : ClipProperty::XScale));
       const double fresh = scale * n / current;
@@ -201,8 +238,19 @@ int ClipBinding::totalFrames() const {
   return c ? c->totalFrames() : 1;
 }
 
+double ClipBinding::bytesTotal() const {
+  const MovieClip* c = clip();
+  if (!c) return 0;
+  if (c->isRoot()) return c->movie().movie.header.fileLength;
+  const Character* character = c->characterId() ? c->movie().dictionary.find(c->characterId()) : nullptr;
+  const auto* sprite = character ? std::get_if<SpriteCharacter>(character) : nullptr;
+  return sprite ? sprite->byteLength : 0;
+}
+
+// A clip that has left the stage keeps its frame: its script may still be
+// running, but going to a frame of it runs nothing.
 void ClipBinding::gotoFrame(int frame, bool play) {
-  if (MovieClip* c = clip()) c->gotoFrame(frame, play);
+  if (MovieClip* c = clip(); c && !removed()) c->gotoFrame(frame, play);
 }
 
 // A level's root sits below every depth a timeline can place at.
@@ -214,7 +262,7 @@ int ClipBinding::depth() const {
 int ClipBinding::frameOfLabel(std::u16string_view label) const {
   const MovieClip* c = clip();
   if (!c) return 0;
-  return c->timeline().frameOfLabel(label, c->swfVersion() >= 7).value_or(0);
+  return c->timeline().frameOfLabel(label).value_or(0);
 }
 
 std::vector<const std::vector<uint8_t>*> ClipBinding::frameActions(int frame) const {
@@ -229,7 +277,7 @@ std::vector<const std::vector<uint8_t>*> ClipBinding::frameActions(int frame) co
 
 bool ClipBinding::gotoLabel(std::u16string_view label, bool play) {
   MovieClip* c = clip();
-  return c && c->gotoLabel(label, play);
+  return c && !removed() && c->gotoLabel(label, play);
 }
 
 void ClipBinding::play() {
@@ -270,7 +318,10 @@ void ClipBinding::removeClip() {
 }
 
 void ClipBinding::swapDepths(int depth) {
-  if (MovieClip* parent = object_.parent()) parent->swapChildDepths(object_, depth);
+  MovieClip* parent = object_.parent();
+  if (!parent) return;
+  object_.setTransformedByScript();
+  parent->swapChildDepths(object_, depth);
 }
 
 int ClipBinding::nextHighestDepth() const {
@@ -329,6 +380,20 @@ bool ClipBinding::hitTestClip(avm1::ClipHost* other) {
          b.yMin <= a.yMax;
 }
 
+void ClipBinding::localToGlobal(double& x, double& y) {
+  const auto p = object_.concatenatedMatrix().apply({float(x * kTwips), float(y * kTwips)});
+  x = p.x / kTwips;
+  y = p.y / kTwips;
+}
+
+void ClipBinding::globalToLocal(double& x, double& y) {
+  const render::Matrix toStage = object_.concatenatedMatrix();
+  if (!toStage.invertible()) return;
+  const auto p = toStage.inverse().apply({float(x * kTwips), float(y * kTwips)});
+  x = p.x / kTwips;
+  y = p.y / kTwips;
+}
+
 void ClipBinding::loadMovie(std::u16string_view url, std::u16string_view) {
   const MovieClip* c = clip();
   if (c && c->isRoot()) {
@@ -381,14 +446,210 @@ void ClipBinding::curveTo(double controlX, double controlY, double x, double y) 
     c->drawing().curveTo(controlX * kTwips, controlY * kTwips, x * kTwips, y * kTwips);
 }
 
+std::vector<std::u16string> ClipBinding::staticTextLines() const {
+  std::vector<std::u16string> lines;
+  const MovieClip* c = clip();
+  if (!c) return lines;
+  for (const auto& [depth, child] : c->children()) {
+    if (child->kind() != DisplayObject::Kind::StaticText) continue;
+    for (auto& line : static_cast<const StaticText&>(*child).lines()) lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+void ClipBinding::attachBitmap(std::shared_ptr<const avm1::BitmapPixels> pixels, int depth,
+                               bool smoothing) {
+  MovieClip* c = clip();
+  if (!c) return;
+  // The pixels are converted each time the bitmap draws, so what the script
+  // changes later shows.
+  auto source = [pixels]() -> std::shared_ptr<const render::Bitmap> {
+    auto bitmap = std::make_shared<render::Bitmap>();
+    bitmap->width = pixels->width();
+    bitmap->height = pixels->height();
+    bitmap->pixels = pixels->data();  // both are premultiplied ARGB words
+    return bitmap;
+  };
+  c->addChild(std::make_unique<BitmapObject>(c->context(), c->movieShared(), source, smoothing), depth);
+}
+
+std::shared_ptr<avm1::BitmapPixels> ClipBinding::exportedBitmap(std::u16string_view name) const {
+  const Dictionary& dictionary = object_.movie().dictionary;
+  auto bitmap = dictionary.bitmap(dictionary.exported(name));
+  if (!bitmap || bitmap->width <= 0 || bitmap->height <= 0) return nullptr;
+  auto pixels = std::make_shared<avm1::BitmapPixels>(bitmap->width, bitmap->height, true, 0);
+  pixels->data() = bitmap->pixels;  // both are premultiplied ARGB words
+  return pixels;
+}
+
+std::optional<avm1::ClipMatrix> ClipBinding::matrix(bool concatenated) const {
+  const render::Matrix m = concatenated ? object_.concatenatedMatrix() : object_.matrix();
+  return avm1::ClipMatrix{m.a, m.b, m.c, m.d, m.tx / kTwips, m.ty / kTwips};
+}
+
+void ClipBinding::setMatrix(const avm1::ClipMatrix& m) {
+  object_.setMatrix({m.a, m.b, m.c, m.d, m.tx * kTwips, m.ty * kTwips});
+}
+
+std::optional<avm1::ClipColorTransform> ClipBinding::colorTransform() const {
+  const render::ColorTransform& t = object_.colorTransform();
+  avm1::ClipColorTransform out;
+  for (int i = 0; i < 4; ++i) {
+    out.multiply[i] = static_cast<int16_t>(std::lround(t.multiply[i] * 256.0f));
+    out.add[i] = static_cast<int16_t>(std::lround(t.add[i]));
+  }
+  return out;
+}
+
+void ClipBinding::setColorTransform(const avm1::ClipColorTransform& transform) {
+  render::ColorTransform t;
+  for (int i = 0; i < 4; ++i) {
+    t.multiply[i] = transform.multiply[i] / 256.0f;
+    t.add[i] = transform.add[i];
+  }
+  object_.setColorTransform(t);
+}
+
+std::optional<double> ClipBinding::exportedSoundDuration(std::u16string_view name) const {
+  const Dictionary& dictionary = object_.movie().dictionary;
+  const auto* sound = dictionary.findAs<SoundCharacter>(dictionary.exported(name));
+  if (!sound) return std::nullopt;
+  return sound->durationMs;
+}
+
 std::u16string ClipBinding::text() const {
   if (object_.kind() != DisplayObject::Kind::EditText) return {};
-  return static_cast<const EditText&>(object_).text();
+  auto& field = static_cast<EditText&>(object_);
+  engine_.showVariable(field);
+  return field.text();
 }
 
 void ClipBinding::setText(std::u16string_view text) {
-  if (object_.kind() == DisplayObject::Kind::EditText)
-    static_cast<EditText&>(object_).setText(std::u16string(text));
+  if (object_.kind() != DisplayObject::Kind::EditText) return;
+  auto& field = static_cast<EditText&>(object_);
+  field.setText(std::u16string(text));
+  engine_.storeInVariable(field, text);
+}
+
+namespace {
+
+render::Rgba rgbOf(const avm1::Value& value) {
+  const auto rgb = static_cast<std::uint32_t>(value.isNumber() ? value.asNumber() : 0);
+  return {static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb), 255};
+}
+
+}  // namespace
+
+// What a script sets is what the field shows.
+void ClipBinding::setTextFieldProperty(std::u16string_view name, const avm1::Value& value) {
+  ClipHost::setTextFieldProperty(name, value);
+  if (object_.kind() != DisplayObject::Kind::EditText) return;
+  auto& field = static_cast<EditText&>(object_);
+  const bool on = value.isBoolean() && value.asBoolean();
+  if (name == u"variable") {
+    field.setVariableName(value.isString() ? value.asString() : std::u16string());
+    engine_.bindVariable(field);
+  } else if (name == u"wordWrap") {
+    field.setWordWrap(on);
+  } else if (name == u"multiline") {
+    field.setMultiline(on);
+  } else if (name == u"password") {
+    field.setPassword(on);
+  } else if (name == u"border") {
+    field.setBorder(on);
+  } else if (name == u"background") {
+    field.setBackground(on);
+  } else if (name == u"html") {
+    field.setHtml(on);
+  } else if (name == u"selectable") {
+    field.setSelectable(on);
+  } else if (name == u"borderColor") {
+    field.setBorderColor(rgbOf(value));
+  } else if (name == u"backgroundColor") {
+    field.setBackgroundColor(rgbOf(value));
+  } else if (name == u"textColor") {
+    field.setTextColor(rgbOf(value));
+  } else if (name == u"type") {
+    field.setInput(value.isString() && value.asString() == u"input");
+  }
+}
+
+const swf::DefineEditText* ClipBinding::editTextRecord() const {
+  if (object_.kind() != DisplayObject::Kind::EditText) return nullptr;
+  return static_cast<const EditText&>(object_).record();
+}
+
+// A field from the movie reports the settings it was defined with until a
+// script changes them.
+std::optional<avm1::Value> ClipBinding::textFieldProperty(std::u16string_view name) const {
+  if (auto assigned = ClipHost::textFieldProperty(name)) return assigned;
+  const swf::DefineEditText* record = editTextRecord();
+  if (!record) return std::nullopt;
+  if (name == u"html") return avm1::Value(record->html);
+  if (name == u"multiline") return avm1::Value(record->multiline);
+  // One flag of the definition draws both the border and the background.
+  if (name == u"background") return avm1::Value(record->border);
+  if (name == u"autoSize") return avm1::Value(record->autoSize ? u"left" : u"none");
+  if (name == u"textColor" && record->textColor)
+    return avm1::Value(static_cast<double>((record->textColor->r << 16) | (record->textColor->g << 8) |
+                                           record->textColor->b));
+  if (name == u"wordWrap") return avm1::Value(record->wordWrap);
+  if (name == u"password") return avm1::Value(record->password);
+  if (name == u"border") return avm1::Value(record->border);
+  if (name == u"selectable") return avm1::Value(!record->noSelect);
+  if (name == u"embedFonts") return avm1::Value(record->useOutlines);
+  if (name == u"type") return avm1::Value(record->readOnly ? u"dynamic" : u"input");
+  if (name == u"maxChars" && record->maxLength && *record->maxLength > 0)
+    return avm1::Value(static_cast<int>(*record->maxLength));
+  if (name == u"variable" && !record->variableName.empty())
+    return avm1::Value(record->variableName);
+  return std::nullopt;
+}
+
+avm1::TextFormatValues ClipBinding::initialTextFormat() const {
+  avm1::TextFormatValues format = avm1::defaultTextFormat();
+  const swf::DefineEditText* record = editTextRecord();
+  if (!record) return format;
+  if (record->fontId) {
+    format.size = static_cast<std::int32_t>(record->fontHeight / 20);
+    if (const auto* font = object_.movie().dictionary.findAs<FontCharacter>(*record->fontId)) {
+      if (!font->name.empty()) format.font = font->name;
+      // In an HTML field the markup says what is bold or italic.
+      if (!record->html) {
+        format.bold = font->bold;
+        format.italic = font->italic;
+      }
+    }
+  }
+  if (record->textColor)
+    format.color = (static_cast<std::uint32_t>(record->textColor->r) << 16) |
+                   (static_cast<std::uint32_t>(record->textColor->g) << 8) | record->textColor->b;
+  if (const auto& layout = record->layout) {
+    switch (layout->align) {
+      case swf::TextAlign::Right: format.align = u"right"; break;
+      case swf::TextAlign::Center: format.align = u"center"; break;
+      case swf::TextAlign::Justify: format.align = u"justify"; break;
+      default: format.align = u"left";
+    }
+    format.leftMargin = layout->leftMargin / 20;
+    format.rightMargin = layout->rightMargin / 20;
+    format.indent = layout->indent / 20;
+    format.leading = layout->leading / 20;
+  }
+  return format;
+}
+
+std::optional<std::u16string> ClipBinding::initialHtml() const {
+  const swf::DefineEditText* record = editTextRecord();
+  if (!record || !record->html || !record->initialText) return std::nullopt;
+  return record->initialText;
+}
+
+avm1::TextMetrics ClipBinding::textMetrics() const {
+  if (object_.kind() != DisplayObject::Kind::EditText) return {};
+  const auto& field = static_cast<const EditText&>(object_);
+  return {field.textWidth() / kTwips, field.textHeight() / kTwips, field.lineCount(),
+          field.visibleLineCount()};
 }
 
 }  // namespace orv::display

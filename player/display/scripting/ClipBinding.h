@@ -30,6 +30,7 @@ class ClipBinding : public avm1::ClipHost {
 
   int currentFrame() const override;
   int totalFrames() const override;
+  double bytesTotal() const override;
   void gotoFrame(int frame, bool play) override;
   bool gotoLabel(std::u16string_view label, bool play) override;
   int frameOfLabel(std::u16string_view label) const override;
@@ -52,6 +53,8 @@ class ClipBinding : public avm1::ClipHost {
   avm1::ClipBounds bounds(avm1::ClipHost* space) override;
   bool hitTestPoint(double x, double y, bool shapeFlag) override;
   bool hitTestClip(avm1::ClipHost* other) override;
+  void localToGlobal(double& x, double& y) override;
+  void globalToLocal(double& x, double& y) override;
 
   void loadMovie(std::u16string_view url, std::u16string_view method) override;
   void unloadMovie() override;
@@ -64,11 +67,26 @@ class ClipBinding : public avm1::ClipHost {
   void lineTo(double x, double y) override;
   void curveTo(double controlX, double controlY, double x, double y) override;
 
+  std::vector<std::u16string> staticTextLines() const override;
+  void attachBitmap(std::shared_ptr<const avm1::BitmapPixels> pixels, int depth, bool smoothing) override;
+  std::shared_ptr<avm1::BitmapPixels> exportedBitmap(std::u16string_view name) const override;
+  std::optional<avm1::ClipMatrix> matrix(bool concatenated) const override;
+  void setMatrix(const avm1::ClipMatrix& m) override;
+  std::optional<avm1::ClipColorTransform> colorTransform() const override;
+  void setColorTransform(const avm1::ClipColorTransform& transform) override;
+  std::optional<double> exportedSoundDuration(std::u16string_view name) const override;
+
   std::u16string text() const override;
   void setText(std::u16string_view text) override;
+  std::optional<avm1::Value> textFieldProperty(std::u16string_view name) const override;
+  void setTextFieldProperty(std::u16string_view name, const avm1::Value& value) override;
+  avm1::TextFormatValues initialTextFormat() const override;
+  std::optional<std::u16string> initialHtml() const override;
+  avm1::TextMetrics textMetrics() const override;
 
  private:
   MovieClip* clip() const;
+  const swf::DefineEditText* editTextRecord() const;
   Bounds boundsInParent() const;
   void setScaleAndRotation(double xScale, double yScale, double rotationDegrees);
 

@@ -6,6 +6,7 @@
 
 #include "player/avm1/HeadlessRunner.h"
 #include "player/swf/ActionAssembler.h"
+#include "util/text/Utf8.h"
 
 using swf::ActionAssembler;
 using swf::ActionCode;
@@ -65,6 +66,28 @@ void newObject(ActionAssembler& a, std::u16string name) {
   a.op(ActionCode::SetVariable);
 }
 
+// trace({} <op> second)
+Build objectThen(std::vector<PushItem> second, ActionCode op) {
+  return [=](ActionAssembler& a) {
+    a.push(PushItem(0));
+    a.op(ActionCode::InitObject);
+    a.push(second);
+    a.op(op);
+    a.op(ActionCode::Trace);
+  };
+}
+
+// trace(<global variable> <op> second)
+Build globalThen(PushItem second, ActionCode op, std::u16string name = u"_global") {
+  return [=](ActionAssembler& a) {
+    a.push(PushItem(name));
+    a.op(ActionCode::GetVariable);
+    a.push(second);
+    a.op(op);
+    a.op(ActionCode::Trace);
+  };
+}
+
 }  // namespace
 
 struct OperatorCase {
@@ -108,6 +131,19 @@ TEST(Avm1Operators, FollowTheRulesOfEachVersion) {
        "ell\n"},
       {"TypeOf", 6, traceOf({nullptr}, ActionCode::TypeOf), "null\n"},
       {"Modulo", 6, traceOf({-7, 3}, ActionCode::Modulo), "-1\n"},
+      {"unsigned shift reads back signed up to 8", 8, traceOf({-1, 0}, ActionCode::BitURShift),
+       "-1\n"},
+      {"unsigned shift stays unsigned later", 10, traceOf({-1, 0}, ActionCode::BitURShift),
+       "4294967295\n"},
+      {"a plain object compares false", 7, objectThen({1}, ActionCode::Less2), "false\n"},
+      {"a plain object adds as NaN", 7, objectThen({1}, ActionCode::Add2), "NaN\n"},
+      {"a plain object meets text through toString", 7, objectThen({u"x"}, ActionCode::Add2),
+       "[object Object]x\n"},
+      {"_global has no value to compare", 7, globalThen(1, ActionCode::Less2), "undefined\n"},
+      {"SWF 4 has no NaN global", 4, globalThen(PushItem(std::int32_t{0}), ActionCode::Equals, u"NaN"), "1\n"},
+      {"StringExtract bounds wrap at 32 bits", 6,
+       traceOf({u"abcdefghi", 4294967303.0, -4294967294.0}, ActionCode::StringExtract), "gh\n"},
+      {"ord beyond 16 bits", 6, traceOf({u"\xD83D\xDE0B"}, ActionCode::CharToAscii), "65533\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(run(c.version, c.build), c.expected) << c.name;
 }
@@ -447,4 +483,31 @@ TEST(Avm1Heap, CollectorFreesCyclesAndKeepsRoots) {
   EXPECT_LT(after, before + 50);
   EXPECT_EQ(runner.vm().toString(runner.vm().get(runner.vm().objectForClip(&runner.root()), u"kept")),
             u"[object Object]");
+}
+
+TEST(Avm1Builtins, DateSettersReadValuesAsThePlayerDoes) {
+  const double nan = std::nan("");
+  struct Case {
+    const char16_t* method;
+    std::vector<PushItem> args;
+    const char* expected;
+  } cases[] = {
+      {u"setUTCMonth", {nan}, "1579119587653\n"},  // a NaN month counts as January
+      {u"setUTCMinutes", {nan}, "-127254175632347\n"},  // NaN minutes as the smallest int
+      {u"setUTCHours", {nan}, "NaN\n"},
+      {u"setUTCFullYear", {123456789}, "NaN\n"},  // beyond 8.64e15 ms
+      {u"setUTCSeconds", {24.5}, "1594844364653\n"},
+      {u"setTime", {5.5}, "5\n"},
+  };
+  for (const Case& c : cases) {
+    std::string out = run(8, [&](ActionAssembler& a) {
+      a.push(PushItem(u"d"));
+      a.push({1594844387653.0, 1, PushItem(u"Date")});
+      a.op(ActionCode::NewObject);
+      a.op(ActionCode::SetVariable);
+      callMethod(a, u"d", c.method, c.args);
+      a.op(ActionCode::Trace);
+    });
+    EXPECT_EQ(out, c.expected) << orv::text::utf16ToUtf8(c.method);
+  }
 }

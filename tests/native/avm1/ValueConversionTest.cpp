@@ -54,6 +54,10 @@ TEST(NumberFormat, ReadsStringsByVersion) {
       {u"010", 6, 8},         {u"019", 6, 19},         {u"010", 5, 10},
       {u"", 5, std::nan("")}, {u"12 ", 7, std::nan("")}, {u"Infinity", 7, std::nan("")},
       {u"150a", 4, 150},      {u"abc", 4, 0},          {u"150a", 5, std::nan("")},
+      // Hexadecimal and octal wrap to a signed 32-bit integer; white space
+      // in front of a leading zero keeps the text decimal.
+      {u"037777777777", 6, -1}, {u"-037777777777", 6, 1}, {u" 010", 6, 10},
+      {u"0x1999999981ffffff", 6, -2113929217},
   };
   for (const Case& c : cases) {
     double got = stringToNumber(c.text, c.version);
@@ -71,6 +75,13 @@ TEST(NumberFormat, ParsesIntegerPrefixesAndRadices) {
   EXPECT_EQ(avm1::parseIntPrefix(u"zz", 36), 1295);
   EXPECT_TRUE(std::isnan(avm1::parseIntPrefix(u"px", 0)));
   EXPECT_EQ(avm1::parseFloatPrefix(u" 3.5e2xyz"), 350);
+  // Digit-by-digit reading: later dots are skipped (and then no exponent),
+  // the exponent wraps at 32 bits, the fraction is summed, not rounded once.
+  EXPECT_EQ(orv::text::utf16ToUtf8(numberToString(avm1::parseFloatPrefix(u"1.2345.6e50"))),
+            "1.23456");
+  EXPECT_EQ(avm1::parseFloatPrefix(u"1e4294967297"), 10);
+  EXPECT_EQ(avm1::parseFloatPrefix(u"10e-"), 10);
+  EXPECT_EQ(avm1::parseFloatPrefix(u".1499999"), 0.14999990000000005);
   EXPECT_EQ(orv::text::utf16ToUtf8(avm1::numberToStringRadix(255, 16)), "ff");
   EXPECT_EQ(orv::text::utf16ToUtf8(avm1::numberToStringRadix(-5, 2)), "-101");
   EXPECT_EQ(avm1::toInt32(4294967295.0), -1);
@@ -89,5 +100,11 @@ TEST(CaseMapping, CoversTheCasedAlphabets) {
   }
   EXPECT_EQ(avm1::lowerCase(u'\u01C5'), u'\u01C6');  // the title-case digraph folds too
   EXPECT_EQ(avm1::upperCase(u'1'), u'1');
+  // The two directions are not inverses of each other.
+  EXPECT_EQ(avm1::lowerCase(u'\u0130'), u'i');
+  EXPECT_EQ(avm1::upperCase(u'\u0131'), u'I');
+  EXPECT_EQ(avm1::upperCase(u'\u017F'), u'S');
+  EXPECT_EQ(avm1::lowerCase(u'\u10A0'), u'\u10D0');  // Georgian
+  EXPECT_EQ(avm1::upperCase(u'\u10D0'), u'\u10D0');
   EXPECT_EQ(avm1::foldCase(u"\u01C4\u01C5x"), avm1::foldCase(u"\u01C6\u01C6X"));
 }

@@ -32,6 +32,23 @@ std::vector<uint8_t> script(const std::function<void(ActionAssembler&)>& body) {
   return a.finish();
 }
 
+swf::ClipAction clipEvent(uint32_t event, std::vector<uint8_t> actions) {
+  swf::ClipAction block;
+  block.events = event;
+  block.actions = std::move(actions);
+  return block;
+}
+
+// The sprite placed as "kid" at depth 1 with onClipEvent blocks.
+swf::PlaceObject kidAtDepth1(uint16_t sprite, std::vector<swf::ClipAction> blocks) {
+  swf::PlaceObject p;
+  p.depth = 1;
+  p.characterId = sprite;
+  p.name = u"kid";
+  p.clipActions = std::move(blocks);
+  return p;
+}
+
 TEST(Scripts, RunInThePlayersOrder) {
   swf::Writer writer = stageWriter();
   const uint16_t red = square(writer, 10, kRed);
@@ -43,18 +60,8 @@ TEST(Scripts, RunInThePlayersOrder) {
   writer.showFrame();
   writer.endSprite();
   writer.doInitAction(child, traceAction(u"init"));
-  swf::PlaceObject p;
-  p.depth = 1;
-  p.characterId = child;
-  p.name = u"kid";
-  swf::ClipAction load;
-  load.events = swf::ClipEvent::Load;
-  load.actions = traceAction(u"kid load");
-  swf::ClipAction enter;
-  enter.events = swf::ClipEvent::EnterFrame;
-  enter.actions = traceAction(u"kid enterFrame");
-  p.clipActions = std::vector<swf::ClipAction>{load, enter};
-  writer.add(p);
+  writer.add(kidAtDepth1(child, {clipEvent(swf::ClipEvent::Load, traceAction(u"kid load")),
+                                  clipEvent(swf::ClipEvent::EnterFrame, traceAction(u"kid enterFrame"))}));
   // The frame's actions see the clip the same frame placed.
   writer.doAction(script([](ActionAssembler& a) {
     a.push(::swf::PushItem(u"root frame 1 sees "));
@@ -75,6 +82,40 @@ TEST(Scripts, RunInThePlayersOrder) {
   trace.clear();
   player->runFrame();
   EXPECT_EQ(trace, (Lines{u"kid enterFrame", u"child frame 2", u"root frame 2"}));
+}
+
+// A clip the timeline removes while it has an unload handler stays, on the
+// depth -1 - d of the file's numbering, until its handler has run and the
+// frame ends.
+TEST(Scripts, TimelineRemovalWaitsForUnloadHandlers) {
+  swf::Writer writer = stageWriter();
+  const uint16_t red = square(writer, 10, kRed);
+  const uint16_t child = writer.beginSprite();
+  place(writer, 1, red);
+  writer.showFrame();
+  writer.endSprite();
+  const auto traceDepth = script([](ActionAssembler& a) {
+    a.push({::swf::PushItem(int32_t{0}), ::swf::PushItem(u"this")});
+    a.op(ActionCode::GetVariable);
+    a.push(::swf::PushItem(u"getDepth"));
+    a.op(ActionCode::CallMethod);
+    a.op(ActionCode::Trace);
+  });
+  writer.add(kidAtDepth1(child, {clipEvent(swf::ClipEvent::Unload, traceDepth)}));
+  writer.showFrame();
+  writer.removeObject(1);
+  place(writer, 1, red);  // the depth is free for the frame's own object
+  writer.showFrame();
+
+  auto player = playerFor(writer);
+  auto& trace = collectTrace(*player);
+  player->runFrame();
+  player->runFrame();
+  EXPECT_EQ(trace, (Lines{u"-16386"}));
+  const MovieClip& root = *player->level(0);
+  EXPECT_EQ(root.childAtDepth(-16386), nullptr);
+  ASSERT_NE(root.childAtDepth(-16383), nullptr);
+  EXPECT_EQ(root.childAtDepth(-16383)->characterId(), red);
 }
 
 TEST(Scripts, DrawingMethodsFillAndStroke) {

@@ -88,7 +88,7 @@ TEST(EditText, WrapsWordsToTheBoxWhenAsked) {
 
 TEST(EditText, HtmlBecomesItsPlainText) {
   const std::pair<std::u16string, std::u16string> cases[] = {
-      {u"<p>one</p><p>two</p>", u"one\rtwo"},
+      {u"<p>one</p><p>two</p>", u"one\rtwo\r"},
       {u"a<br>b<BR/>c", u"a\rb\rc"},
       {u"<font color=\"#FF0000\">x &amp; y &lt;3</font>", u"x & y <3"},
       {u"&unknown; stays", u"&unknown; stays"},

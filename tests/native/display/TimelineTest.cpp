@@ -98,18 +98,21 @@ TEST(Timeline, ScriptObjectsSurviveGotoAndLabelsFindFrames) {
   player->runFrame();
   MovieClip& root = *player->level(0);
   MovieClip* made = root.createEmptyMovieClip(u"made", 5);
-  ASSERT_TRUE(root.gotoLabel(u"last", false));  // before SWF 7 letter case does not matter
+  ASSERT_TRUE(root.gotoLabel(u"last", false));  // letter case does not matter
   EXPECT_EQ(root.currentFrame(), 5);
+  root.createEmptyMovieClip(u"low", -100);
   root.gotoFrame(1, false);
   EXPECT_EQ(root.childAtDepth(5), made);
+  // Going back clears the timeline's depths, of scripts' objects too.
+  EXPECT_EQ(root.childAtDepth(-100), nullptr);
   EXPECT_FALSE(root.gotoLabel(u"nowhere", false));
   EXPECT_EQ(root.currentFrame(), 1);
 
-  FiveFrames strict(7);  // from SWF 7 on labels match exactly
+  FiveFrames strict(7);  // nor from SWF 7 on, where instance names match exactly
   auto player7 = playerFor(strict.writer, false);
   player7->runFrame();
-  EXPECT_FALSE(player7->level(0)->gotoLabel(u"last", false));
-  EXPECT_TRUE(player7->level(0)->gotoLabel(u"Last", false));
+  EXPECT_TRUE(player7->level(0)->gotoLabel(u"LAST", false));
+  EXPECT_EQ(player7->level(0)->currentFrame(), 5);
 }
 
 TEST(Timeline, PlaysToTheEndAndLoopsToTheFirstFrame) {
@@ -121,6 +124,20 @@ TEST(Timeline, PlaysToTheEndAndLoopsToTheFirstFrame) {
   ASSERT_EQ(root.children().size(), 1u);
   EXPECT_EQ(root.children().begin()->second->characterId(), movie.a);
   EXPECT_EQ(root.children().begin()->second->matrix().tx, 5 * 20);
+}
+
+// Only a stream that closes its last frame and ends with End plays on
+// from its last frame to its first.
+TEST(Timeline, LoopsOnlyOverAClosedAndEndedStream) {
+  using T = swf::Tag;
+  const std::vector<T> closed{T(swf::DoAction{}), T(swf::ShowFrame{}), T(swf::ShowFrame{}), T(swf::End{})};
+  const std::vector<T> unended{T(swf::DoAction{}), T(swf::ShowFrame{}), T(swf::ShowFrame{})};
+  const std::vector<T> tail{T(swf::ShowFrame{}), T(swf::DoAction{}), T(swf::End{})};
+  EXPECT_TRUE(Timeline::build(closed, 1).loops());
+  EXPECT_FALSE(Timeline::build(unended, 2).loops());
+  const Timeline withTail = Timeline::build(tail, 2);
+  EXPECT_FALSE(withTail.loops());
+  EXPECT_EQ(withTail.frameCount(), 2);  // the tail is played once, as a frame
 }
 
 TEST(Timeline, NestedSpritesPlayTheirOwnTimelines) {

@@ -174,6 +174,24 @@ TEST_F(UiLibrary, TooFewArgumentsOrNoFormDoNothing) {
   EXPECT_EQ(std::u16string(modules[0]->findMethod(u"addMenu")->invoke(nullptr, &none)), u"");
 }
 
+// orv.Forms.thisForm.title = "Notes" arrives with the form's name first.
+TEST_F(UiLibrary, CallsOnAFormObjectReadTheArgumentsAfterItsName) {
+  const Case cases[] = {
+      {"orv.Forms", "settitle", {u"main", u"Notes"}, {"setTitle(Notes)"}},
+      {"orv.Forms", "setx", {u"main", u"12"}, {"setX(12)"}},
+      {"orv.Forms", "getwidth", {u"main"}, {"getWidth()"}, "0"},
+      {"orv.Forms", "show", {u"tools"}, {"show()"}},
+      {"orv.Forms", "setShapeAt", {u"main", u"1", u"2", u"s.bmp"}, {"setShapeAt(1,2,s.bmp)"}},
+      // The menu classes have no objects: extra arguments stay unread.
+      {"orv.Menu.Main", "addMenu", {u"File", u"extra"}, {"addMainMenu(File)"}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(std::string(test.className) + "." + test.method);
+    EXPECT_EQ(call(test.className, test.method, test.arguments), test.answer);
+    EXPECT_EQ(calls(), test.slots);
+  }
+}
+
 TEST_F(UiLibrary, ServesTheFourClasses) {
   const auto modules = ui::makeUiModules();
   std::vector<std::string> names;

@@ -20,34 +20,6 @@ Bytes testMovie(const char* name) {
   return testing::readBytes(fs::path(ORV_APP_TEST_MOVIES) / (std::string(name) + ".swf"));
 }
 
-// The trace file of one run, set for the runs started while it lives.
-class TraceFile {
- public:
-  TraceFile() { SetEnvironmentVariableW(L"ORV_TRACE_FILE", path().c_str()); }
-  ~TraceFile() { SetEnvironmentVariableW(L"ORV_TRACE_FILE", nullptr); }
-  fs::path path() const { return folder_ / "trace.log"; }
-
-  std::string text() const {
-    return fs::exists(path()) ? testing::asText(testing::readBytes(path())) : std::string();
-  }
-  // Waits until the trace holds every piece; the trace as it stands then.
-  std::string waitFor(const std::vector<std::string>& pieces) const {
-    const ULONGLONG end = GetTickCount64() + kPatience;
-    std::string traced;
-    while (GetTickCount64() < end) {
-      traced = text();
-      bool all = true;
-      for (const std::string& piece : pieces) all = all && traced.find(piece) != std::string::npos;
-      if (all) break;
-      Sleep(100);
-    }
-    return traced;
-  }
-
- private:
-  TempFolder folder_;
-};
-
 // The texts of a window's children (a message box's message among them).
 std::wstring childTexts(HWND window) {
   std::wstring texts;

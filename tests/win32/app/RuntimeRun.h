@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "player/swf/Writer.h"
 #include "tests/native/orvpack/PackFixtures.h"
@@ -37,24 +38,29 @@ inline std::set<std::wstring> privateFolders() {
   return found;
 }
 
-struct WindowSearch {
+struct WindowList {
   DWORD processId;
   const wchar_t* className;
-  HWND found = nullptr;
+  std::vector<HWND> found;
 };
 
-inline BOOL CALLBACK matchWindow(HWND window, LPARAM context) {
-  auto* search = reinterpret_cast<WindowSearch*>(context);
+inline BOOL CALLBACK collectWindow(HWND window, LPARAM context) {
+  auto* list = reinterpret_cast<WindowList*>(context);
   DWORD owner = 0;
   GetWindowThreadProcessId(window, &owner);
   wchar_t name[64] = {};
   GetClassNameW(window, name, 64);
-  if (owner == search->processId && IsWindowVisible(window) &&
-      std::wstring(name) == search->className) {
-    search->found = window;
-    return FALSE;
-  }
+  if (owner == list->processId && IsWindowVisible(window) && std::wstring(name) == list->className)
+    list->found.push_back(window);
   return TRUE;
+}
+
+// Every visible top-level window of the process with this class, in the
+// system's order.
+inline std::vector<HWND> windowsOf(DWORD processId, const wchar_t* className) {
+  WindowList list{processId, className, {}};
+  EnumWindows(&collectWindow, reinterpret_cast<LPARAM>(&list));
+  return list.found;
 }
 
 struct RuntimeProcess {
@@ -85,7 +91,6 @@ struct RuntimeProcess {
     CloseHandle(process.hProcess);
   }
 
-  // The process's exit code, or 12345 when it did not end in time.
   // The private folders made since the run started.
   std::set<std::wstring> privateFolders() const {
     std::set<std::wstring> found = runtime_test::privateFolders();
@@ -93,6 +98,7 @@ struct RuntimeProcess {
     return found;
   }
 
+  // The process's exit code, or 12345 when it did not end in time.
   int exitCode() {
     if (WaitForSingleObject(process.hProcess, kPatience) != WAIT_OBJECT_0) return 12345;
     DWORD code = 0;
@@ -100,23 +106,23 @@ struct RuntimeProcess {
     return static_cast<int>(code);
   }
 
-  // The first visible top-level window of the process with this class.
-  // The same, looked for once.
+  // The first visible top-level window of the process with this class,
+  // looked for once.
   HWND findWindow(const wchar_t* className) const {
-    WindowSearch search{process.dwProcessId, className};
-    EnumWindows(&matchWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    const std::vector<HWND> found = windowsOf(process.dwProcessId, className);
+    return found.empty() ? nullptr : found.front();
   }
 
+  // The same, waited for while the process runs.
   HWND waitForWindow(const wchar_t* className) {
-    WindowSearch search{process.dwProcessId, className};
     const ULONGLONG end = GetTickCount64() + kPatience;
-    while (!search.found && GetTickCount64() < end) {
+    HWND found = findWindow(className);
+    while (!found && GetTickCount64() < end) {
       if (WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0) return nullptr;
-      EnumWindows(&matchWindow, reinterpret_cast<LPARAM>(&search));
-      if (!search.found) Sleep(50);
+      Sleep(50);
+      found = findWindow(className);
     }
-    return search.found;
+    return found;
   }
 };
 
@@ -165,12 +171,44 @@ class Project {
 
  private:
   fs::path build(const fs::path& output, std::optional<fs::path> runtime) {
-    const pack::BuildResult result =
-        pack::buildProject({folder_ / "project.json", output, std::move(runtime)});
+    pack::BuildRequest request{folder_ / "project.json", output, std::move(runtime)};
+#ifdef ORV_TEST_UI_LIBRARY
+    // The standard UI library goes in as the packager adds it by default.
+    request.standardUiLibrary = fs::path(ORV_TEST_UI_LIBRARY);
+#endif
+    const pack::BuildResult result = pack::buildProject(request);
     EXPECT_TRUE(result.ok) << result.error;
     return output;
   }
 
+  TempFolder folder_;
+};
+
+// The trace file of one run, set for the runs started while it lives.
+class TraceFile {
+ public:
+  TraceFile() { SetEnvironmentVariableW(L"ORV_TRACE_FILE", path().c_str()); }
+  ~TraceFile() { SetEnvironmentVariableW(L"ORV_TRACE_FILE", nullptr); }
+  fs::path path() const { return folder_ / "trace.log"; }
+
+  std::string text() const {
+    return fs::exists(path()) ? testing::asText(testing::readBytes(path())) : std::string();
+  }
+  // Waits until the trace holds every piece; the trace as it stands then.
+  std::string waitFor(const std::vector<std::string>& pieces) const {
+    const ULONGLONG end = GetTickCount64() + kPatience;
+    std::string traced;
+    while (GetTickCount64() < end) {
+      traced = text();
+      bool all = true;
+      for (const std::string& piece : pieces) all = all && traced.find(piece) != std::string::npos;
+      if (all) break;
+      Sleep(100);
+    }
+    return traced;
+  }
+
+ private:
   TempFolder folder_;
 };
 

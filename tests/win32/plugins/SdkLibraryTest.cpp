@@ -3,12 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
-#include <regex>
-#include <sstream>
 #include <thread>
 
 #include "tests/native/bridge/StubForm.h"
+#include "tests/win32/support/DeclaredFormOperations.h"
 #include "tests/win32/plugins/PluginTestSupport.h"
 #include "tests/win32/plugins/RecordingForm.h"
 #include "util/text/Number.h"
@@ -19,16 +17,9 @@ namespace {
 
 // The operations of FormBase as its header declares them, in order.
 std::vector<std::u16string> declaredOperations() {
-  std::ifstream header(FORM_BASE_HEADER);
-  std::stringstream text;
-  text << header.rdbuf();
-  const std::string source = text.str();
-  const std::regex declaration(R"(virtual\s+[^;]*?(~?\w+)\s*\()");
   std::vector<std::u16string> names;
-  for (auto match = std::sregex_iterator(source.begin(), source.end(), declaration);
-       match != std::sregex_iterator(); ++match) {
-    const std::string name = (*match)[1];
-    if (name != "~FormBase") names.push_back(text::utf8ToUtf16(name));
+  for (const std::string& name : test_support::declaredFormOperations()) {
+    names.push_back(text::utf8ToUtf16(name));
   }
   return names;
 }

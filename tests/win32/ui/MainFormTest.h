@@ -2,9 +2,44 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "../forms/TestApplication.h"
 
 namespace orv::test {
+
+// The entries of a popup as "caption" or "---", with "*" for a check mark
+// and "~" for a grayed entry.
+inline std::vector<std::string> popupEntries(HMENU popup) {
+  std::vector<std::string> shown;
+  for (int position = 0; position < GetMenuItemCount(popup); ++position) {
+    const UINT state = GetMenuState(popup, position, MF_BYPOSITION);
+    if (state & MF_SEPARATOR) {
+      shown.push_back("---");
+      continue;
+    }
+    wchar_t caption[64] = {};
+    GetMenuStringW(popup, position, caption, 63, MF_BYPOSITION);
+    std::string entry = narrow(std::u16string(reinterpret_cast<char16_t*>(caption)));
+    if (state & MF_CHECKED) entry += "*";
+    if (state & MF_GRAYED) entry += "~";
+    shown.push_back(entry);
+  }
+  return shown;
+}
+
+// Runs module.method(arguments) of the registry's modules for the form, as
+// the dispatcher would; the answer, or a note of what was not found.
+inline std::u16string callModule(ModuleRegistry& registry, Form& form,
+                                 const std::u16string& module, const std::u16string& method,
+                                 ArgList arguments = {}) {
+  const auto found = registry.modules().find(module);
+  if (found == registry.modules().end()) return u"(no module)";
+  ModuleMethod* target = found->second->findMethod(method);
+  if (!target) return u"(no method)";
+  return target->invoke(&form, &arguments);
+}
 
 // A test with a plain main form, opened and created, and a clean record of
 // the requests its player received.

@@ -11,25 +11,6 @@ constexpr char kOpenFileEvent[] =
 
 class Menus : public MainFormTest {
  protected:
-  // The entries of a popup as "caption" or "---", with "*" for a check
-  // mark and "~" for a grayed entry.
-  static std::vector<std::string> entries(HMENU popup) {
-    std::vector<std::string> shown;
-    for (int position = 0; position < GetMenuItemCount(popup); ++position) {
-      const UINT state = GetMenuState(popup, position, MF_BYPOSITION);
-      if (state & MF_SEPARATOR) {
-        shown.push_back("---");
-        continue;
-      }
-      wchar_t caption[64] = {};
-      GetMenuStringW(popup, position, caption, 63, MF_BYPOSITION);
-      std::string entry = narrow(std::u16string(reinterpret_cast<char16_t*>(caption)));
-      if (state & MF_CHECKED) entry += "*";
-      if (state & MF_GRAYED) entry += "~";
-      shown.push_back(entry);
-    }
-    return shown;
-  }
   HMENU barMenu(int position) { return GetSubMenu(GetMenu(window()), position); }
   void openBar() {
     SendMessageW(window(), WM_INITMENU, reinterpret_cast<WPARAM>(main().menuBar()), 0);
@@ -100,14 +81,14 @@ TEST_F(Menus, RebuildDropsLeadingSeparatorsAndHiddenItems) {
   main().setMainMenuItemChecked(u"Edit", u"Copy", true);
   main().setMainMenuItemEnabled(u"File", u"Open", false);
   openBar();
-  EXPECT_EQ(entries(barMenu(0)), (std::vector<std::string>{"Open~"}));
-  EXPECT_EQ(entries(barMenu(1)), (std::vector<std::string>{"---", "Copy*"}))
+  EXPECT_EQ(popupEntries(barMenu(0)), (std::vector<std::string>{"Open~"}));
+  EXPECT_EQ(popupEntries(barMenu(1)), (std::vector<std::string>{"---", "Copy*"}))
       << "a separator heading a later menu stays once an item was shown";
 
   main().setMainMenuItemVisible(u"File", u"Hidden", true);
   main().setMainMenuItemEnabled(u"File", u"Open", true);
   openBar();
-  EXPECT_EQ(entries(barMenu(0)), (std::vector<std::string>{"Open", "Hidden"}));
+  EXPECT_EQ(popupEntries(barMenu(0)), (std::vector<std::string>{"Open", "Hidden"}));
 }
 
 TEST_F(Menus, TheBarChangesTheWindowHeight) {
@@ -132,7 +113,7 @@ TEST_F(Menus, SameNamedMenusAreReachedAtTheLeftmost) {
   main().addMainMenu(u"File");
   main().addMainMenuItem(u"File", u"Open");
   EXPECT_EQ(GetMenuItemCount(GetMenu(window())), 2);
-  EXPECT_EQ(entries(barMenu(0)), (std::vector<std::string>{"Open"}));
+  EXPECT_EQ(popupEntries(barMenu(0)), (std::vector<std::string>{"Open"}));
   EXPECT_EQ(GetMenuItemCount(barMenu(1)), 0);
 }
 
@@ -144,7 +125,7 @@ TEST_F(Menus, TrayPopupIsChosenWithKeys) {
   chooseNextPopupEntry(1);
   main().showTrayMenu(10, 10);
   pumpFor(50);
-  EXPECT_EQ(entries(app.applicationMenus.tray.popup),
+  EXPECT_EQ(popupEntries(app.applicationMenus.tray.popup),
             (std::vector<std::string>{"Show", "---", "Quit*"}));
   EXPECT_EQ(app.host.requestsWith("TrayMenuClick_Quit!}}v{}!Menu.Tray!}}v{}!!}}v{}!status<{v}>true")
                 .size(),
@@ -178,7 +159,7 @@ TEST_F(Menus, DuplicateCaptionsAndReAddedItems) {
   main().showTrayMenu(10, 10);
   dropPostedInput();
   HMENU popup = app.applicationMenus.tray.popup;
-  EXPECT_EQ(entries(popup), (std::vector<std::string>{"Same", "Same*", "Tail", "Again"}))
+  EXPECT_EQ(popupEntries(popup), (std::vector<std::string>{"Same", "Same*", "Tail", "Again"}))
       << "setters reach the last of two same captions; a re-added item comes last";
   EXPECT_NE(GetMenuItemID(popup, 3), 2u) << "a re-added item takes a new id";
 }

@@ -16,11 +16,7 @@ class UiLibraryOnForms : public MainFormTest {
   }
   std::u16string call(const std::u16string& module, const std::u16string& method,
                       ArgList arguments = {}) {
-    const auto found = app.registryOfForms.modules().find(module);
-    if (found == app.registryOfForms.modules().end()) return u"(no module)";
-    ModuleMethod* target = found->second->findMethod(method);
-    if (!target) return u"(no method)";
-    return target->invoke(&main(), &arguments);
+    return callModule(app.registryOfForms, main(), module, method, std::move(arguments));
   }
 };
 
@@ -76,6 +72,28 @@ TEST_F(UiLibraryOnForms, ContextMenuItemsThroughTheLibrary) {
   EXPECT_EQ(about->enableFlags, MenuItem::kEnabled);
   call(u"orv.Menu.Context", u"disable");
   EXPECT_FALSE(app.applicationMenus.contextMenuEnabled);
+}
+
+// orv.Forms.tools.x = 40 arrives as setx(tools, 40): the named form moves,
+// whichever movie asked; a name that no open form has leaves the caller.
+TEST_F(UiLibraryOnForms, AFormObjectActsOnTheFormOfItsName) {
+  FormDefinition toolsDefinition = plainDefinition();
+  toolsDefinition.name = u"tools";
+  Form* tools = app.open(toolsDefinition);
+  ASSERT_NE(tools, nullptr);
+  const std::int32_t mainX = main().getX();
+
+  call(u"orv.Forms", u"setx", {u"tools", u"40"});
+  EXPECT_EQ(tools->getX(), 40);
+  EXPECT_EQ(main().getX(), mainX);
+  EXPECT_EQ(call(u"orv.Forms", u"getx", {u"tools"}), u"40");
+  call(u"orv.Forms", u"hide", {u"tools"});
+  EXPECT_FALSE(IsWindowVisible(windowOf(*tools)));
+  EXPECT_TRUE(IsWindowVisible(window()));
+
+  call(u"orv.Forms", u"setx", {u"no such form", u"70"});
+  EXPECT_EQ(main().getX(), 70);
+  EXPECT_EQ(tools->getX(), 40);
 }
 
 }  // namespace

@@ -1,0 +1,166 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cctype>
+#include <sstream>
+#include <string>
+
+#include "tests/win32/e2e/ExampleRun.h"
+
+// The showcase example (examples/showcase): a transparent main form behind a
+// splash, a plain, an alpha and a shaped form, the tray icon, and the
+// embedded files that its movie extracts. The test's backdrop lies behind
+// everything, so what a form cuts away shows the backdrop's colour.
+namespace orv::e2e {
+namespace {
+
+using ::testing::HasSubstr;
+
+// Colours the showcase's movies draw.
+constexpr COLORREF kPanelFill = 0x203A70;  // the transparent form's panel
+constexpr COLORREF kDiscFill = 0xF57C00;   // the shaped form's movie
+
+// The top-level player popup that a transparent form owns.
+HWND transparentPlayerOf(const RuntimeProcess& run, HWND host) {
+  for (HWND popup : windowsOf(run, L"ORVPLAYERWINDOW")) {
+    if (GetWindow(popup, GW_OWNER) == host) return popup;
+  }
+  return nullptr;
+}
+
+// The lines of the trace that report a fault.
+std::string faultLines(const std::string& traced) {
+  std::istringstream lines(traced);
+  std::string line;
+  std::string faults;
+  while (std::getline(lines, line)) {
+    std::string lower = line;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (lower.find("error") != std::string::npos || lower.find("not loaded") != std::string::npos ||
+        lower.find("fail") != std::string::npos)
+      faults += line + "\n";
+  }
+  return faults;
+}
+
+class ShowcaseRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app_ = packExample(ORV_EXAMPLE_SHOWCASE, folder_.path());
+    run_ = std::make_unique<RuntimeProcess>(app_, folder_.path());
+    ASSERT_TRUE(run_->started);
+    started_ = GetTickCount64();
+    main_ = waitForForm(*run_, L"orv showcase");
+    ASSERT_NE(main_, nullptr);
+    trace_.waitFor({"showcase: ready", "showcase plain: ready", "showcase alpha: ready",
+                    "showcase shaped: ready"});
+    Backdrop::serveFor(500);  // the last frames drawn, the fade-in done
+  }
+  void TearDown() override {
+    if (!run_) return;
+    if (main_) PostMessageW(main_, WM_CLOSE, 0, 0);
+    EXPECT_EQ(run_->exitCode(), 0);
+    EXPECT_TRUE(run_->privateFolders().empty());
+  }
+
+  Backdrop backdrop_;
+  TraceFile trace_;
+  TempFolder folder_;
+  fs::path app_;
+  std::unique_ptr<RuntimeProcess> run_;
+  ULONGLONG started_ = 0;
+  HWND main_ = nullptr;
+};
+
+TEST_F(ShowcaseRun, EveryFormTypeOpensAndTheTrayIconComesUp) {
+  const std::string traced = trace_.text();
+  for (const char* line : {"showcase: ready", "showcase plain: ready", "showcase alpha: ready",
+                           "showcase shaped: ready",
+                           "showcase: tray icon up", "orv.Menu.Tray.showBalloon"}) {
+    EXPECT_THAT(traced, HasSubstr(line));
+  }
+  // The splash covered the main form's start and has gone.
+  EXPECT_TRUE(windowsOf(*run_, L"ORVVORN3SPLASHWINDOW").empty());
+  for (const wchar_t* caption : {L"Plain form", L"Alpha form", L"Shaped form"}) {
+    EXPECT_NE(waitForForm(*run_, caption), nullptr);
+  }
+  HWND alpha = waitForForm(*run_, L"Alpha form");
+  BYTE opacity = 0;
+  EXPECT_TRUE(serveUntil([&] {
+    return GetLayeredWindowAttributes(alpha, nullptr, &opacity, nullptr) && opacity == 190;
+  })) << "the fade-in stops at the form's alpha, not at " << int(opacity);
+}
+
+TEST_F(ShowcaseRun, EmbeddedFilesAreExtractedByteForByte) {
+  for (const auto& [extracted, source] :
+       {std::pair{"showcase-bytes.bin", "bytes.bin"}, std::pair{"showcase-notes.txt", "notes.txt"}}) {
+    const fs::path written = folder_.path() / extracted;
+    ASSERT_TRUE(fs::exists(written)) << extracted;
+    EXPECT_EQ(testing::readBytes(written),
+              testing::readBytes(fs::path(ORV_EXAMPLE_SHOWCASE) / source))
+        << extracted;
+  }
+}
+
+TEST_F(ShowcaseRun, TheTransparentFormShowsOnlyWhatItsMovieDraws) {
+  HWND player = transparentPlayerOf(*run_, main_);
+  ASSERT_NE(player, nullptr);
+  RECT hostFrame{};
+  RECT playerFrame{};
+  GetWindowRect(main_, &hostFrame);
+  GetWindowRect(player, &playerFrame);
+  EXPECT_TRUE(EqualRect(&hostFrame, &playerFrame)) << "the player lies over its form from the start";
+
+  // The host window is invisible on Windows (alpha 0); a display without a
+  // compositor draws it anyway, so it is hidden here to see what the
+  // player's own pixels let through.
+  ShowWindow(main_, SW_HIDE);
+  Backdrop::serveFor(300);
+  const int left = playerFrame.left;
+  const int top = playerFrame.top;
+  EXPECT_TRUE(closeTo(screenPixel(left + 10, top + 10), Backdrop::kColour))
+      << std::hex << screenPixel(left + 10, top + 10) << ": outside the panel nothing is drawn";
+  EXPECT_TRUE(closeTo(screenPixel(left + 200, top + 140), kPanelFill))
+      << std::hex << screenPixel(left + 200, top + 140) << ": the panel shows";
+  ShowWindow(main_, SW_SHOWNA);
+}
+
+TEST_F(ShowcaseRun, TheShapedFormIsCutToItsBitmap) {
+  HWND shaped = waitForForm(*run_, L"Shaped form");
+  ASSERT_NE(shaped, nullptr);
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(GetWindowRgn(shaped, region), ERROR);
+  // The shape: a disc of radius 88 round (90, 90) and a square tab from
+  // (150, 150); the rest of the 200 × 200 bitmap is black and cut away.
+  EXPECT_TRUE(PtInRegion(region, 90, 90));
+  EXPECT_TRUE(PtInRegion(region, 190, 190));
+  EXPECT_FALSE(PtInRegion(region, 5, 5));
+  EXPECT_FALSE(PtInRegion(region, 190, 20));
+  DeleteObject(region);
+
+  RECT frame{};
+  GetWindowRect(shaped, &frame);
+  EXPECT_TRUE(closeTo(screenPixel(frame.left + 5, frame.top + 5), Backdrop::kColour))
+      << std::hex << screenPixel(frame.left + 5, frame.top + 5);
+  EXPECT_TRUE(closeTo(screenPixel(frame.left + 90, frame.top + 150), kDiscFill))
+      << std::hex << screenPixel(frame.left + 90, frame.top + 150);
+  EXPECT_TRUE(closeTo(screenPixel(frame.left + 190, frame.top + 190), kDiscFill))
+      << std::hex << screenPixel(frame.left + 190, frame.top + 190);
+}
+
+TEST_F(ShowcaseRun, RunsTenSecondsWithoutAFault) {
+  const ULONGLONG end = started_ + 10'000;
+  while (GetTickCount64() < end) {
+    ASSERT_EQ(WaitForSingleObject(run_->process.hProcess, 0), WAIT_TIMEOUT) << "the program ended";
+    Sleep(200);
+  }
+  const std::string traced = trace_.text();
+  EXPECT_EQ(faultLines(traced), "");
+  EXPECT_THAT(traced, HasSubstr("showcase: ready"));
+}
+
+}  // namespace
+}  // namespace orv::e2e
