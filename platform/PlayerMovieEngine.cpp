@@ -1,5 +1,6 @@
 #include "platform/PlayerMovieEngine.h"
 
+#include <chrono>
 #include <cstring>
 #include <string>
 
@@ -29,6 +30,12 @@ std::unique_ptr<MovieEngine> createMovieEngine(std::span<const std::uint8_t> dev
 PlayerMovieEngine::PlayerMovieEngine(std::span<const std::uint8_t> deviceFont) {
   player_.setScriptEngine(std::make_unique<display::Avm1Engine>(player_, display::Avm1Options{}));
   player_.setDeviceFont(std::vector<std::uint8_t>(deviceFont.begin(), deviceFont.end()));
+  // A movie on screen reads real time from getTimer, as in the player, also
+  // when frames come late.
+  player_.setRealClock([] {
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+  });
   // The player writes every trace() line to the trace file itself; a trace
   // handler here would write each line twice.
   player_.setDiagnosticsHandler([](std::string_view line) {

@@ -62,7 +62,7 @@ collect() { awk 'NF == 2 && $2 ~ /^[0-9]+$/ { print $1, $2 }' >> "$1"; }
 : > "$work/orv.txt"
 for ((r = 1; r <= runs; r++)); do
   for swf in "${swfs[@]}"; do
-    "$orvplay" "$swf" --frames 1 2>/dev/null | collect "$work/orv.txt" || true
+    "$orvplay" "$swf" --frames 1 --real-timer 2>/dev/null | collect "$work/orv.txt" || true
   done
 done
 
@@ -76,9 +76,9 @@ if [ $orv_only -eq 0 ]; then
     (cd "$ref" && npm ci --silent) >&2
   fi
   for ((r = 1; r <= runs; r++)); do
-    # One browser for all movies; --step runs frame 1 alone, and Date keeps
-    # the wall clock.
-    node "$ref/ruffle-run.mjs" "${swfs[@]}" --step --frames 1 --max-execution 60 2>/dev/null |
+    # One browser for all movies. No --step: stepping would stop getTimer
+    # within a frame, and each movie times its loops inside its first frame.
+    node "$ref/ruffle-run.mjs" "${swfs[@]}" --frames 1 --max-execution 60 2>/dev/null |
       collect "$work/ref.txt" || true
   done
 fi

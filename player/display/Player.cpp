@@ -114,6 +114,7 @@ bool Player::installLevel(int level, std::vector<uint8_t> bytes, std::u16string 
   levels_[level] = std::move(root);
   if (level == 0) {
     clockMs_ = 0;
+    realClockStartMs_ = realClock_ ? realClock_() : 0;
     pendingMs_ = 0;
     framesRun_ = 0;
     quitRequested_ = false;
@@ -363,6 +364,15 @@ void Player::advanceTime(double milliseconds) {
     ++frames;
   }
   if (pendingMs_ >= interval) pendingMs_ = 0;
+}
+
+double Player::clockMs() const {
+  return realClock_ ? realClock_() - realClockStartMs_ : clockMs_;
+}
+
+void Player::setRealClock(std::function<double()> nowMs) {
+  realClock_ = std::move(nowMs);
+  realClockStartMs_ = realClock_ ? realClock_() : 0;
 }
 
 void Player::runFrame() {

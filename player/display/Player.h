@@ -108,8 +108,13 @@ class Player {
   void advanceTime(double milliseconds);
   // One frame, and the clock moves on by one frame interval.
   void runFrame();
-  // Milliseconds the clock has moved since the movie loaded (getTimer).
-  double clockMs() const { return clockMs_; }
+  // Milliseconds since the movie loaded, as getTimer and the interval timers
+  // read them. Without a real clock this is the frame clock, which moves one
+  // frame interval a frame and stands still within one, so headless runs give
+  // the same output every time. A host that plays in real time gives the
+  // system's clock (milliseconds from any origin) with setRealClock.
+  double clockMs() const;
+  void setRealClock(std::function<double()> nowMs);
   int framesRun() const { return framesRun_; }
   // fscommand("quit") asks the host to stop.
   void requestQuit() { quitRequested_ = true; }
@@ -185,6 +190,8 @@ class Player {
   double mouseX_ = 0, mouseY_ = 0;
 
   double clockMs_ = 0;
+  std::function<double()> realClock_;
+  double realClockStartMs_ = 0;
   double pendingMs_ = 0;
   int framesRun_ = 0;
   int scriptDepth_ = 0;

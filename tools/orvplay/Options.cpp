@@ -9,7 +9,7 @@ const char* const kUsage =
     "usage: orvplay movie.swf [--frames N] [--png out.png | --png-every DIR]\n"
     "               [--size WxH] [--scale showall|exactfit|noscale] [--quality low|high]\n"
     "               [--font FILE.ttf] [--clock \"YYYY-MM-DD HH:MM:SS\"] [--tz +HH:MM]\n"
-    "               [--ei RULES] [--seed N]\n";
+    "               [--ei RULES] [--seed N] [--real-timer]\n";
 
 namespace {
 
@@ -108,6 +108,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         return {std::nullopt, "--tz needs an offset from UTC such as +05:45"};
     } else if (arg == "--ei") {
       if (!value(options.externalRules)) return {std::nullopt, "--ei needs a rule file"};
+    } else if (arg == "--real-timer") {
+      options.realTimer = true;
     } else if (arg == "--seed") {
       int seed = 0;
       if (!value(text) || !parseCount(text, seed)) return {std::nullopt, "--seed needs a number"};

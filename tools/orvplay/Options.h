@@ -25,6 +25,8 @@ struct Options {
   std::optional<int> timezoneMinutes;
   std::string externalRules;  // the --ei rule file
   uint32_t seed = 1;
+  // getTimer reads the system's clock instead of the frame clock.
+  bool realTimer = false;
 };
 
 // "2001-02-03 04:05:06" or "2001-02-03T04:05:06" as milliseconds since 1970,

@@ -1,5 +1,6 @@
 // orvplay: plays a movie headless for a number of frames, prints what it
 // traces and writes pictures of its stage.
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -92,6 +93,12 @@ int main(int argc, char** argv) {
   });
   player.setScaleMode(options.scale);
   player.setHighQuality(options.highQuality);
+  if (options.realTimer) {
+    player.setRealClock([] {
+      using namespace std::chrono;
+      return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+    });
+  }
   if (!loadFont(player, options.font) && !options.font.empty()) {
     std::fprintf(stderr, "orvplay: cannot use the font %s\n", options.font.c_str());
     return 1;

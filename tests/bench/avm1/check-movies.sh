@@ -14,7 +14,7 @@ for src in "$movies"/*.as; do
   if ! "$as2c" "$src" -o "$work/$name.swf" --swf-version "${version:-8}"; then
     echo "FAIL $name: does not compile"; failed=1; continue
   fi
-  out=$("$orvplay" "$work/$name.swf" --frames 1 2>&1)
+  out=$("$orvplay" "$work/$name.swf" --frames 1 --real-timer 2>&1)
   if [[ "$out" =~ ^$name\ [0-9]+$ ]]; then
     echo "ok   $out"
   else

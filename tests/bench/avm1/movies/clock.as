@@ -1,8 +1,8 @@
-// The wall clock in milliseconds. getTimer() is a frame clock in orvplay (it
-// moves by one frame interval per frame), so a loop that runs inside one
-// frame is timed with Date, which both players read from the system.
+// Milliseconds from getTimer(). Both players must read it from the system's
+// clock: orvplay runs with --real-timer, the reference player without its
+// frame stepping (which would stop its clock within a frame).
 function benchNow() {
-  return new Date().getTime();
+  return getTimer();
 }
 
 // Traces the one line the comparison script reads: "name ms".
