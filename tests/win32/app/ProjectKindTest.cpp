@@ -95,6 +95,19 @@ TEST(ProjectKinds, TimerEventsReachTheMovie) {
   }
 }
 
+TEST(ProjectKinds, GetTimerFollowsRealTimeWithinAFrame) {
+  TraceFile trace;
+  Project project("", "", testMovie("RealTimer"));
+  RuntimeProcess run(project.packed(), project.folder());
+  ASSERT_TRUE(run.started);
+  HWND form = run.waitForWindow(L"ORVVORN3WINDOW");
+  ASSERT_NE(form, nullptr);
+  const std::string traced = trace.waitFor({"getTimer moved "});
+  PostMessageW(form, WM_CLOSE, 0, 0);
+  EXPECT_EQ(run.exitCode(), 0);
+  EXPECT_THAT(traced, HasSubstr("getTimer moved with the clock\n"));
+}
+
 TEST(ProjectKinds, KioskProjectLoadsTheKeyLockingLibraryFromItsFolder) {
   Project project(R"(, "type": "kiosk")");
   RuntimeProcess run(project.packed(), project.folder());
