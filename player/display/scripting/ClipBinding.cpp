@@ -547,6 +547,11 @@ void ClipBinding::setTextFieldProperty(std::u16string_view name, const avm1::Val
   auto& field = static_cast<EditText&>(object_);
   const bool on = value.isBoolean() && value.asBoolean();
   if (name == u"variable") {
+    // Binding anew starts again from the text the field was defined with.
+    const swf::DefineEditText* record = field.record();
+    const std::u16string initial = record && record->initialText ? *record->initialText : u"";
+    if (record && record->html) field.setHtmlText(initial);
+    else field.setText(initial);
     field.setVariableName(value.isString() ? value.asString() : std::u16string());
     engine_.bindVariable(field);
   } else if (name == u"wordWrap") {
