@@ -70,6 +70,26 @@ void colourAllText(ClipHost& field, const Value& color) {
   formats.applyToNew(format);
 }
 
+// textColor reads the colour text to come gets, which setNewTextFormat
+// changes too.
+TextFieldAccessor textColorAccessor() {
+  return {[](Vm&, Object* self, std::vector<Value>&) {
+            ClipHost* field = textFieldOf(self);
+            if (!field) return Value();
+            const auto color = field->textFormats().newFormat().color;
+            return Value(static_cast<double>(color.value_or(0)));
+          },
+          [](Vm& vm, Object* self, std::vector<Value>& args) {
+            if (ClipHost* field = textFieldOf(self)) {
+              const Value color(
+                  static_cast<double>(static_cast<std::uint32_t>(vm.toInt32(arg(args, 0))) & 0xFFFFFF));
+              field->setTextFieldProperty(u"textColor", color);
+              colourAllText(*field, color);
+            }
+            return Value();
+          }};
+}
+
 TextFieldAccessor textAccessor() {
   return {[](Vm&, Object* self, std::vector<Value>&) {
             ClipHost* field = textFieldOf(self);

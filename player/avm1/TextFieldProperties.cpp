@@ -44,7 +44,6 @@ const std::vector<StoredProperty>& storedProperties() {
       {u"backgroundColor", Kind::Color, Value(0xFFFFFF)},
       {u"border", Kind::Boolean, Value(false)},
       {u"borderColor", Kind::Color, Value(0)},
-      {u"textColor", Kind::Color, Value(0)},
       {u"type", Kind::FieldType, Value(u"dynamic")},
       {u"autoSize", Kind::AutoSize, Value(u"none")},
       {u"wordWrap", Kind::Boolean, Value(false)},
@@ -114,7 +113,6 @@ TextFieldAccessor storedAccessor(const StoredProperty& property) {
             if (ClipHost* field = textFieldOf(self)) {
               if (auto stored = normalise(vm, kind, arg(args, 0))) {
                 field->setTextFieldProperty(name, *stored);
-                if (name == u"textColor") colourAllText(*field, *stored);
               }
             }
             return Value();
@@ -175,6 +173,7 @@ std::map<std::u16string, TextFieldAccessor> allAccessors() {
   std::map<std::u16string, TextFieldAccessor> all;
   for (const StoredProperty& p : storedProperties()) all[p.name] = storedAccessor(p);
   all[u"text"] = textAccessor();
+  all[u"textColor"] = textColorAccessor();
   all[u"htmlText"] = htmlTextAccessor();
   all[u"length"] = computed([](ClipHost& f) { return Value(static_cast<double>(f.text().size())); });
   all[u"textWidth"] = computed([](ClipHost& f) { return Value(f.textMetrics().width); });
