@@ -258,7 +258,10 @@ void Avm1Engine::showVariable(EditText& field, bool evenFromPlainObject) {
   if (!evenFromPlainObject && !vm_->clipOf(avm1::Value(variable->first))) return;
   try {
     const avm1::Value value = vm_->get(variable->first, variable->second);
-    if (!value.isUndefined()) field.setText(vm_->toString(value));
+    if (value.isUndefined()) return;
+    // An HTML field reads its variable as markup.
+    if (field.html()) field.setHtmlText(vm_->toString(value));
+    else field.setText(vm_->toString(value));
   } catch (...) {
     // A throwing getter leaves the field as it was.
   }
