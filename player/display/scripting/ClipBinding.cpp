@@ -113,11 +113,19 @@ void ClipBinding::setScaleAndRotation(double xScale, double yScale, double rotat
   object_.setMatrix(m);
 }
 
+// A text field's _x and _y place the corner of its box, which the movie
+// may define away from the field's origin.
+render::Point ClipBinding::positionOffset() const {
+  if (object_.kind() != DisplayObject::Kind::EditText) return {0, 0};
+  const Bounds& box = static_cast<const EditText&>(object_).box();
+  return {static_cast<float>(box.xMin), static_cast<float>(box.yMin)};
+}
+
 Value ClipBinding::getProperty(ClipProperty property) {
   const render::Matrix& m = object_.matrix();
   switch (property) {
-    case ClipProperty::X: return Value(m.tx / kTwips);
-    case ClipProperty::Y: return Value(m.ty / kTwips);
+    case ClipProperty::X: return Value((m.tx + positionOffset().x) / kTwips);
+    case ClipProperty::Y: return Value((m.ty + positionOffset().y) / kTwips);
     case ClipProperty::XScale: return Value(m.scaleX() * 100.0);
     case ClipProperty::YScale:
       return Value(m.scaleY() * 100.0 * (m.determinant() < 0 && m.a >= 0 ? -1 : 1));
@@ -171,10 +179,10 @@ void ClipBinding::setProperty(ClipProperty property, const Value& value) {
   }
   switch (property) {
     case ClipProperty::X:
-      m.tx = toTwips(n), object_.setMatrix(m);
+      m.tx = toTwips(n) - positionOffset().x, object_.setMatrix(m);
       return;
     case ClipProperty::Y:
-      m.ty = toTwips(n), object_.setMatrix(m);
+      m.ty = toTwips(n) - positionOffset().y, object_.setMatrix(m);
       return;
     case ClipProperty::XScale:
       if (finite) setScaleAndRotation(n, number(getProperty(ClipProperty::YScale)),

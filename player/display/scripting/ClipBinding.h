@@ -88,6 +88,7 @@ class ClipBinding : public avm1::ClipHost {
   MovieClip* clip() const;
   const swf::DefineEditText* editTextRecord() const;
   Bounds boundsInParent() const;
+  render::Point positionOffset() const;
   void setScaleAndRotation(double xScale, double yScale, double rotationDegrees);
 
   Avm1Engine& engine_;
