@@ -105,10 +105,11 @@ TextFieldAccessor textAccessor() {
 }
 
 TextFieldAccessor htmlTextAccessor() {
-  return {[](Vm&, Object* self, std::vector<Value>&) {
+  return {[](Vm& vm, Object* self, std::vector<Value>&) {
         ClipHost* field = textFieldOf(self);
         if (!field) return Value();
-        if (!isHtml(*field)) return Value(field->text());
+        // A field with a style sheet reports its markup even when not HTML.
+        if (!isHtml(*field) && !vm.get(self, u"styleSheet").isObject()) return Value(field->text());
         TextFieldFormats& formats = field->textFormats();
         return Value(writeHtml({field->text(), formats.perCharacter()}));
       },
