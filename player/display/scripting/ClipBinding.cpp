@@ -525,6 +525,31 @@ std::optional<double> ClipBinding::exportedSoundDuration(std::u16string_view nam
   return sound->durationMs;
 }
 
+namespace {
+
+render::Rgba rgbOf(const avm1::Value& value) {
+  const auto rgb = static_cast<std::uint32_t>(value.isNumber() ? value.asNumber() : 0);
+  return {static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb), 255};
+}
+
+}  // namespace
+
+ClipBinding::ClipBinding(Avm1Engine& engine, DisplayObject& object) : engine_(engine), object_(object) {
+  if (object_.kind() != DisplayObject::Kind::EditText) return;
+  // What scripts format is what the field draws. The binding lives until
+  // the field is destroyed, so the field never calls it after.
+  auto& field = static_cast<EditText&>(object_);
+  field.setCharacterColors([this, &field] {
+    std::vector<render::Rgba> colors;
+    const avm1::TextFieldFormats* formats = existingTextFormats();
+    if (!formats) return colors;
+    for (const avm1::TextFormatValues& format : formats->perCharacter())
+      colors.push_back(format.color ? rgbOf(avm1::Value(static_cast<double>(*format.color)))
+                                    : field.textColor());
+    return colors;
+  });
+}
+
 std::u16string ClipBinding::text() const {
   if (object_.kind() != DisplayObject::Kind::EditText) return {};
   auto& field = static_cast<EditText&>(object_);
@@ -538,15 +563,6 @@ void ClipBinding::setText(std::u16string_view text) {
   field.setText(std::u16string(text));
   engine_.storeInVariable(field, text);
 }
-
-namespace {
-
-render::Rgba rgbOf(const avm1::Value& value) {
-  const auto rgb = static_cast<std::uint32_t>(value.isNumber() ? value.asNumber() : 0);
-  return {static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb), 255};
-}
-
-}  // namespace
 
 // What a script sets is what the field shows.
 void ClipBinding::setTextFieldProperty(std::u16string_view name, const avm1::Value& value) {
