@@ -298,13 +298,12 @@ void installTextFieldProperties(Vm& vm, Object* textProto) {
   });
   defineMethod(vm, textProto, u"replaceSel", [](Vm& vm, Object* self, std::vector<Value>& args) {
     if (ClipHost* field = textFieldOf(self)) {
-      // The selection, or the end of the text without one; the caret
-      // lands after what went in.
+      // The selection, or the start of the text in a field never
+      // selected; the caret lands after what went in.
       TextSelection& selected = field->selection();
       const std::u16string text = vm.toString(arg(args, 0));
-      const std::size_t length = field->text().size();
-      const std::size_t begin = selected.begin >= 0 ? selected.begin : length;
-      const std::size_t end = selected.end >= 0 ? selected.end : length;
+      const std::size_t begin = selected.begin >= 0 ? selected.begin : 0;
+      const std::size_t end = selected.end >= 0 ? selected.end : 0;
       replaceRange(*field, begin, end, text);
       if (selected.begin >= 0) {
         const int caret = static_cast<int>(begin + text.size());
