@@ -315,7 +315,12 @@ avm1::ClipHost* ClipBinding::attachMovie(std::u16string_view symbol, std::u16str
 
 avm1::ClipHost* ClipBinding::duplicate(std::u16string_view name, int depth) {
   MovieClip* parent = object_.parent();
-  return parent ? engine_.bindingFor(parent->duplicateChild(object_, name, depth)) : nullptr;
+  if (!parent) return nullptr;
+  ClipBinding* copy = engine_.bindingFor(parent->duplicateChild(object_, name, depth));
+  // A field's copy takes input as the field does; its other settings start afresh.
+  if (copy && object_.kind() == DisplayObject::Kind::EditText)
+    if (auto type = textFieldProperty(u"type")) copy->setTextFieldProperty(u"type", *type);
+  return copy;
 }
 
 void ClipBinding::removeClip() {
