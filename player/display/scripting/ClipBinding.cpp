@@ -213,12 +213,13 @@ void ClipBinding::setProperty(ClipProperty property, const Value& value) {
       const double current = number(getProperty(property));
       if (!finite || n < 0 || current <= 0) return;
       if (object_.kind() == DisplayObject::Kind::EditText) {
-        // A text field's box grows or shrinks; its scale stays.
+        // A text field's box grows or shrinks to the size, in whole twips;
+        // its scale stays.
         auto& field = static_cast<EditText&>(object_);
         Bounds box = field.box();
         const double factor = n / current;
-        if (horizontal) box.xMax = box.xMin + (box.xMax - box.xMin) * factor;
-        else box.yMax = box.yMin + (box.yMax - box.yMin) * factor;
+        if (horizontal) box.xMax = box.xMin + std::trunc((box.xMax - box.xMin) * factor);
+        else box.yMax = box.yMin + std::trunc((box.yMax - box.yMin) * factor);
         field.setBox(box);
         return;
       }
