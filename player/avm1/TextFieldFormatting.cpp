@@ -123,8 +123,10 @@ TextFieldAccessor htmlTextAccessor() {
           formats.reset(field->text().size());
           return Value();
         }
-        FormattedText parsed =
-            parseHtml(markup, formats.newFormat(), {isMultiline(*field), field->swfVersion()});
+        auto condense = field->textFieldProperty(u"condenseWhite");
+        const HtmlReading reading{isMultiline(*field), field->swfVersion(),
+                                  condense && condense->isBoolean() && condense->asBoolean()};
+        FormattedText parsed = parseHtml(markup, formats.newFormat(), reading);
         field->setText(parsed.text);
         formats.assign(parsed.text, std::move(parsed.formats));
         formats.fit(field->text().size());
