@@ -1,6 +1,8 @@
 // Static text through the movie's glyphs, and text fields through the device font.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "player/display/EditText.h"
 #include "player/display/MovieClip.h"
 #include "player/swf/ShapeBuilder.h"
@@ -73,24 +75,12 @@ TEST(EditText, DrawsItsTextWithTheDeviceFontInsideItsBox) {
   EXPECT_EQ(inkIn(surface, 0, 0, 10, 100), 0);
 }
 
-// Pixels mostly covered by ink of a pure green or black.
-int greenPixels(const render::Surface& surface) {
+// Pixels of the stage whose colour passes a test.
+int pixelsWhere(const render::Surface& surface, const std::function<bool(swf::Rgba)>& test) {
   int count = 0;
   for (int y = 0; y < surface.height(); ++y)
-    for (int x = 0; x < surface.width(); ++x) {
-      const swf::Rgba p = pixel(surface, x, y);
-      if (p.g > 200 && p.r < 100 && p.b < 100) ++count;
-    }
-  return count;
-}
-
-int blackPixels(const render::Surface& surface) {
-  int count = 0;
-  for (int y = 0; y < surface.height(); ++y)
-    for (int x = 0; x < surface.width(); ++x) {
-      const swf::Rgba p = pixel(surface, x, y);
-      if (p.r < 100 && p.g < 100 && p.b < 100) ++count;
-    }
+    for (int x = 0; x < surface.width(); ++x)
+      if (test(pixel(surface, x, y))) ++count;
   return count;
 }
 
@@ -125,8 +115,8 @@ TEST(EditText, DrawsTheColourAScriptFormatsItsTextWith) {
   player->runFrame();
   const auto surface = renderStage(*player);
   // "He" green, "llo" in the field's own black.
-  EXPECT_GT(greenPixels(surface), 10);
-  EXPECT_GT(blackPixels(surface), 10);
+  EXPECT_GT(pixelsWhere(surface, [](swf::Rgba p) { return p.g > 200 && p.r < 100 && p.b < 100; }), 10);
+  EXPECT_GT(pixelsWhere(surface, [](swf::Rgba p) { return p.r < 100 && p.g < 100 && p.b < 100; }), 10);
 }
 
 TEST(EditText, WrapsWordsToTheBoxWhenAsked) {
