@@ -216,6 +216,9 @@ class ClipHost {
   // The markup a field placed from the movie starts with, if it has any.
   virtual std::optional<std::u16string> initialHtml() const { return std::nullopt; }
   TextFieldFormats& textFormats();
+  // The formats if a script has asked for them yet; a field nobody
+  // formatted has none.
+  const TextFieldFormats* existingTextFormats() const { return textFormats_ ? &*textFormats_ : nullptr; }
   TextSelection& selection() { return selection_; }
 
  private:

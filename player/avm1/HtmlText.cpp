@@ -221,6 +221,9 @@ class HtmlReader {
         auto entity = entityAt(html, i);
         append(entity ? entity->first : c);
         i += entity ? entity->second : 1;
+      } else if (reading_.condenseWhite && isSpace(c)) {
+        if (!out_.text.empty() && out_.text.back() != u'\r' && out_.text.back() != u' ') append(u' ');
+        ++i;
       } else if (c == u'\r' || c == u'\n') {
         // A CR LF pair is one line end.
         i += c == u'\r' && i + 1 < html.size() && html[i + 1] == u'\n' ? 2 : 1;

@@ -21,6 +21,9 @@ struct HtmlReading {
   bool multiline = false;
   // Line ends in the markup are breaks from SWF 8 on and vanish before.
   int swfVersion = 8;
+  // Runs of spaces, tabs and line ends become one space, none at the
+  // start of the text or of a line.
+  bool condenseWhite = false;
 };
 
 // Unknown tags are skipped, unclosed ones end with the text; `base` is the

@@ -75,10 +75,11 @@ void installMovieClipClass(Vm& vm) {
   clipMethod(vm, proto, u"createEmptyMovieClip", [](Vm& vm, ClipHost* c, std::vector<Value>& a) {
     return clipValue(vm, c->createEmptyMovieClip(vm.toString(arg(a, 0)), vm.toInt32(arg(a, 1))));
   });
+  // The field's place and size are whole pixels.
   clipMethod(vm, proto, u"createTextField", [](Vm& vm, ClipHost* c, std::vector<Value>& a) {
     return clipValue(vm, c->createTextField(vm.toString(arg(a, 0)), vm.toInt32(arg(a, 1)),
-                                            vm.toNumber(arg(a, 2)), vm.toNumber(arg(a, 3)),
-                                            vm.toNumber(arg(a, 4)), vm.toNumber(arg(a, 5))));
+                                            vm.toInt32(arg(a, 2)), vm.toInt32(arg(a, 3)),
+                                            vm.toInt32(arg(a, 4)), vm.toInt32(arg(a, 5))));
   });
   clipMethod(vm, proto, u"attachMovie", [](Vm& vm, ClipHost* c, std::vector<Value>& a) {
     const std::u16string symbol = vm.toString(arg(a, 0));

@@ -52,12 +52,18 @@ bool changeFocus(Vm& vm, Object* selection, Object* next) {
   Object* old = state.focus;
   if (old == next) return true;
   state.focus = next;
-  // A field taking the focus starts with nothing selected.
-  if (ClipHost* field = focusedTextField(vm, selection)) field->selection() = {};
+  // A field taking the focus has nothing selected while the handlers run,
+  // then all its text.
+  ClipHost* field = focusedTextField(vm, selection);
+  if (field) field->selection() = {};
   if (old) vm.callMethod(Value(old), u"onKillFocus", {focusValue(next)});
   if (next) vm.callMethod(Value(next), u"onSetFocus", {focusValue(old)});
   vm.callMethod(Value(selection), u"broadcastMessage",
                 {Value(u"onSetFocus"), focusValue(old), focusValue(next)});
+  if (field && field == focusedTextField(vm, selection)) {
+    const int length = static_cast<int>(field->text().size());
+    field->selection() = {0, length, length};
+  }
   return true;
 }
 

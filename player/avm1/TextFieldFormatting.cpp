@@ -70,6 +70,26 @@ void colourAllText(ClipHost& field, const Value& color) {
   formats.applyToNew(format);
 }
 
+// textColor reads the colour text to come gets, which setNewTextFormat
+// changes too.
+TextFieldAccessor textColorAccessor() {
+  return {[](Vm&, Object* self, std::vector<Value>&) {
+            ClipHost* field = textFieldOf(self);
+            if (!field) return Value();
+            const auto color = field->textFormats().newFormat().color;
+            return Value(static_cast<double>(color.value_or(0)));
+          },
+          [](Vm& vm, Object* self, std::vector<Value>& args) {
+            if (ClipHost* field = textFieldOf(self)) {
+              const Value color(
+                  static_cast<double>(static_cast<std::uint32_t>(vm.toInt32(arg(args, 0))) & 0xFFFFFF));
+              field->setTextFieldProperty(u"textColor", color);
+              colourAllText(*field, color);
+            }
+            return Value();
+          }};
+}
+
 TextFieldAccessor textAccessor() {
   return {[](Vm&, Object* self, std::vector<Value>&) {
             ClipHost* field = textFieldOf(self);
@@ -85,10 +105,11 @@ TextFieldAccessor textAccessor() {
 }
 
 TextFieldAccessor htmlTextAccessor() {
-  return {[](Vm&, Object* self, std::vector<Value>&) {
+  return {[](Vm& vm, Object* self, std::vector<Value>&) {
         ClipHost* field = textFieldOf(self);
         if (!field) return Value();
-        if (!isHtml(*field)) return Value(field->text());
+        // A field with a style sheet reports its markup even when not HTML.
+        if (!isHtml(*field) && !vm.get(self, u"styleSheet").isObject()) return Value(field->text());
         TextFieldFormats& formats = field->textFormats();
         return Value(writeHtml({field->text(), formats.perCharacter()}));
       },
@@ -102,8 +123,10 @@ TextFieldAccessor htmlTextAccessor() {
           formats.reset(field->text().size());
           return Value();
         }
-        FormattedText parsed =
-            parseHtml(markup, formats.newFormat(), {isMultiline(*field), field->swfVersion()});
+        auto condense = field->textFieldProperty(u"condenseWhite");
+        const HtmlReading reading{isMultiline(*field), field->swfVersion(),
+                                  condense && condense->isBoolean() && condense->asBoolean()};
+        FormattedText parsed = parseHtml(markup, formats.newFormat(), reading);
         field->setText(parsed.text);
         formats.assign(parsed.text, std::move(parsed.formats));
         formats.fit(field->text().size());

@@ -25,7 +25,6 @@ enum class Kind : std::uint8_t {
   AutoSize,
   MaxChars,
   NullableString,
-  Any,
   AntiAliasType,
   GridFitType,
   Number,
@@ -44,7 +43,6 @@ const std::vector<StoredProperty>& storedProperties() {
       {u"backgroundColor", Kind::Color, Value(0xFFFFFF)},
       {u"border", Kind::Boolean, Value(false)},
       {u"borderColor", Kind::Color, Value(0)},
-      {u"textColor", Kind::Color, Value(0)},
       {u"type", Kind::FieldType, Value(u"dynamic")},
       {u"autoSize", Kind::AutoSize, Value(u"none")},
       {u"wordWrap", Kind::Boolean, Value(false)},
@@ -58,14 +56,76 @@ const std::vector<StoredProperty>& storedProperties() {
       {u"maxChars", Kind::MaxChars, Value::null()},
       {u"restrict", Kind::NullableString, Value::null()},
       {u"variable", Kind::NullableString, Value::null()},
-      {u"tabIndex", Kind::Any, Value()},
-      {u"styleSheet", Kind::Any, Value()},
       {u"antiAliasType", Kind::AntiAliasType, Value(u"normal"), propflags::Version8},
       {u"gridFitType", Kind::GridFitType, Value(u"pixel"), propflags::Version8},
       {u"sharpness", Kind::Number, Value(0), propflags::Version8},
       {u"thickness", Kind::Number, Value(0), propflags::Version8},
   };
   return table;
+}
+
+// Values a script hands a field that may be objects live with the field's
+// script object, so the collector sees them while the field does.
+struct ScriptValues : NativeState {
+  std::map<std::u16string, Value, std::less<>> values;
+  void trace(Tracer& tracer) override {
+    for (const auto& [name, value] : values) tracer.mark(value);
+  }
+};
+
+ScriptValues& scriptValuesOf(Object* self) {
+  auto* state = dynamic_cast<ScriptValues*>(self->nativeState.get());
+  if (!state) {
+    auto fresh = std::make_unique<ScriptValues>();
+    state = fresh.get();
+    self->nativeState = std::move(fresh);
+  }
+  return *state;
+}
+
+// A property that keeps whatever is assigned, objects included.
+TextFieldAccessor scriptValueAccessor(std::u16string name) {
+  return {[name](Vm&, Object* self, std::vector<Value>&) {
+            if (!textFieldOf(self)) return Value();
+            const auto& values = scriptValuesOf(self).values;
+            auto found = values.find(name);
+            return found == values.end() ? Value() : found->second;
+          },
+          [name](Vm&, Object* self, std::vector<Value>& args) {
+            if (textFieldOf(self)) scriptValuesOf(self).values[name] = arg(args, 0);
+            return Value();
+          }};
+}
+
+std::vector<Value> elementsOf(Vm& vm, Object* array) {
+  std::vector<Value> out;
+  const double length = vm.toNumber(vm.get(array, u"length"));
+  for (double i = 0; i < length && i < 1024; ++i) {
+    const std::u16string index = vm.toString(Value(i));
+    out.push_back(vm.get(array, index));
+  }
+  return out;
+}
+
+// filters: the field keeps the filter objects of an assigned array and
+// hands out a fresh array of them.
+TextFieldAccessor filtersAccessor() {
+  return {[](Vm& vm, Object* self, std::vector<Value>&) {
+            if (!textFieldOf(self)) return Value();
+            const auto& values = scriptValuesOf(self).values;
+            auto found = values.find(u"filters");
+            if (found == values.end() || !found->second.isObject()) return Value(vm.newArray());
+            return Value(vm.newArray(elementsOf(vm, found->second.asObject())));
+          },
+          [](Vm& vm, Object* self, std::vector<Value>& args) {
+            if (!textFieldOf(self)) return Value();
+            std::vector<Value> filters;
+            if (Object* array = arg(args, 0).asObject())
+              for (const Value& element : elementsOf(vm, array))
+                if (element.isObject()) filters.push_back(element);
+            scriptValuesOf(self).values[u"filters"] = Value(vm.newArray(filters));
+            return Value();
+          }};
 }
 
 std::optional<Value> oneOf(Vm& vm, const Value& value, std::initializer_list<const char16_t*> names) {
@@ -93,7 +153,6 @@ std::optional<Value> normalise(Vm& vm, Kind kind, const Value& value) {
     case Kind::NullableString:
       if (value.isNullish()) return Value::null();
       return Value(vm.toString(value));
-    case Kind::Any: return value;
     case Kind::AntiAliasType: return oneOf(vm, value, {u"normal", u"advanced"});
     case Kind::GridFitType: return oneOf(vm, value, {u"none", u"pixel", u"subpixel"});
     case Kind::Number: return Value(vm.toNumber(value));
@@ -114,7 +173,6 @@ TextFieldAccessor storedAccessor(const StoredProperty& property) {
             if (ClipHost* field = textFieldOf(self)) {
               if (auto stored = normalise(vm, kind, arg(args, 0))) {
                 field->setTextFieldProperty(name, *stored);
-                if (name == u"textColor") colourAllText(*field, *stored);
               }
             }
             return Value();
@@ -175,6 +233,7 @@ std::map<std::u16string, TextFieldAccessor> allAccessors() {
   std::map<std::u16string, TextFieldAccessor> all;
   for (const StoredProperty& p : storedProperties()) all[p.name] = storedAccessor(p);
   all[u"text"] = textAccessor();
+  all[u"textColor"] = textColorAccessor();
   all[u"htmlText"] = htmlTextAccessor();
   all[u"length"] = computed([](ClipHost& f) { return Value(static_cast<double>(f.text().size())); });
   all[u"textWidth"] = computed([](ClipHost& f) { return Value(f.textMetrics().width); });
@@ -187,11 +246,9 @@ std::map<std::u16string, TextFieldAccessor> allAccessors() {
   });
   all[u"hscroll"] = hscrollAccessor();
   all[u"maxhscroll"] = computed([](ClipHost&) { return Value(0); });
-  // No filters are drawn on text; the list is always empty.
-  all[u"filters"] = {[](Vm& vm, Object* self, std::vector<Value>&) {
-                       return textFieldOf(self) ? Value(vm.newArray()) : Value();
-                     },
-                     [](Vm&, Object*, std::vector<Value>&) { return Value(); }};
+  all[u"filters"] = filtersAccessor();
+  all[u"tabIndex"] = scriptValueAccessor(u"tabIndex");
+  all[u"styleSheet"] = scriptValueAccessor(u"styleSheet");
   return all;
 }
 
@@ -241,13 +298,12 @@ void installTextFieldProperties(Vm& vm, Object* textProto) {
   });
   defineMethod(vm, textProto, u"replaceSel", [](Vm& vm, Object* self, std::vector<Value>& args) {
     if (ClipHost* field = textFieldOf(self)) {
-      // The selection, or the end of the text without one; the caret
-      // lands after what went in.
+      // The selection, or the start of the text in a field never
+      // selected; the caret lands after what went in.
       TextSelection& selected = field->selection();
       const std::u16string text = vm.toString(arg(args, 0));
-      const std::size_t length = field->text().size();
-      const std::size_t begin = selected.begin >= 0 ? selected.begin : length;
-      const std::size_t end = selected.end >= 0 ? selected.end : length;
+      const std::size_t begin = selected.begin >= 0 ? selected.begin : 0;
+      const std::size_t end = selected.end >= 0 ? selected.end : 0;
       replaceRange(*field, begin, end, text);
       if (selected.begin >= 0) {
         const int caret = static_cast<int>(begin + text.size());

@@ -21,6 +21,8 @@ TextFieldAccessor textAccessor();
 // htmlText: the markup of the formatted text in an HTML field, the plain
 // text in any other.
 TextFieldAccessor htmlTextAccessor();
+// textColor: the colour of text to come; assigned, of all the text too.
+TextFieldAccessor textColorAccessor();
 // The text colour is the colour of all the text and of text to come.
 void colourAllText(ClipHost& field, const Value& color);
 // getTextFormat, setTextFormat, getNewTextFormat and setNewTextFormat.

@@ -174,7 +174,8 @@ void EditText::draw(RenderContext& context, const render::Matrix& toDevice,
     context.renderer.fillPath(clip, toDevice, render::Paint::solid({0, 0, 0, 255}));
   }
   context.renderer.endMask();
-  text::drawText(context.renderer, *context.deviceFont, block, format(), origin, transform);
+  const std::vector<render::Rgba> colors = characterColors_ ? characterColors_() : std::vector<render::Rgba>();
+  text::drawText(context.renderer, *context.deviceFont, block, format(), origin, transform, colors);
   context.renderer.popMask();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "player/display/DisplayObject.h"
 #include "player/text/TextLayout.h"
@@ -60,6 +62,11 @@ class EditText : public DisplayObject {
   bool autoSize() const { return autoSize_; }
   void setAutoSize(bool on) { autoSize_ = on; }
 
+  // The colour of each character, for a field whose text a script has
+  // formatted; characters it does not cover take the field's colour.
+  using CharacterColors = std::function<std::vector<render::Rgba>()>;
+  void setCharacterColors(CharacterColors source) { characterColors_ = std::move(source); }
+
   // The laid-out text's size in twips (textWidth and textHeight).
   double textWidth() const;
   double textHeight() const;
@@ -83,6 +90,7 @@ class EditText : public DisplayObject {
   std::u16string text_;
   std::u16string variable_;
   const swf::DefineEditText* record_ = nullptr;
+  CharacterColors characterColors_;
   Bounds box_;
   double fontHeight_ = 240;  // 12 pixels
   render::Rgba color_{0, 0, 0, 255};

@@ -536,6 +536,9 @@ DisplayObject* MovieClip::duplicateChild(const DisplayObject& original, std::u16
   if (original.characterId() == 0 && original.kind() == Kind::MovieClip) {
     static const Timeline empty = Timeline::build({}, 1);
     copy = std::make_unique<MovieClip>(context(), original.movieShared(), 0, empty);
+  } else if (original.characterId() == 0 && original.kind() == Kind::EditText) {
+    // A field a script made copies as a fresh, empty one of no size.
+    copy = std::make_unique<EditText>(context(), original.movieShared(), 0, 0, 0, 0);
   } else {
     copy = createObject(context(), original.movieShared(), original.characterId(), nesting() + 1);
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -21,6 +22,7 @@ struct TextFormat {
 struct PlacedGlyph {
   char32_t codePoint = 0;
   render::Point origin;  // pen position on the baseline, in the caller's units
+  size_t source = 0;     // index of its first UTF-16 unit in the laid-out text
 };
 
 // Text broken at line ends (CR, LF or CR LF), each line aligned inside a box
@@ -35,8 +37,11 @@ TextBlock layoutText(const DeviceFont& font, std::u16string_view text, const Tex
                      float boxWidth);
 
 // Draws a laid-out block; `toDevice` maps the caller's units to pixels.
+// `unitColors`, when given, colours each glyph by its source unit; glyphs
+// past its end take the format's colour.
 void drawText(render::Renderer& renderer, const DeviceFont& font, const TextBlock& block,
               const TextFormat& format, const render::Matrix& toDevice,
-              const render::ColorTransform& transform = {});
+              const render::ColorTransform& transform = {},
+              std::span<const render::Rgba> unitColors = {});
 
 }  // namespace orv::text

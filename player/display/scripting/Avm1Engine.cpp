@@ -250,12 +250,18 @@ std::optional<std::pair<avm1::Object*, std::u16string>> Avm1Engine::variableOf(E
   return std::make_pair(holder.asObject(), name);
 }
 
-void Avm1Engine::showVariable(EditText& field) {
+void Avm1Engine::showVariable(EditText& field, bool evenFromPlainObject) {
   auto variable = variableOf(field);
   if (!variable) return;
+  // A variable of a plain object is read once, when the field binds to it;
+  // only a clip's variables are watched.
+  if (!evenFromPlainObject && !vm_->clipOf(avm1::Value(variable->first))) return;
   try {
     const avm1::Value value = vm_->get(variable->first, variable->second);
-    if (!value.isUndefined()) field.setText(vm_->toString(value));
+    if (value.isUndefined()) return;
+    // An HTML field reads its variable as markup.
+    if (field.html()) field.setHtmlText(vm_->toString(value));
+    else field.setText(vm_->toString(value));
   } catch (...) {
     // A throwing getter leaves the field as it was.
   }
@@ -284,7 +290,7 @@ void Avm1Engine::bindVariable(EditText& field) {
     if (vm_->get(variable->first, variable->second).isUndefined()) {
       if (!field.text().empty()) storeInVariable(field, field.text());
     } else {
-      showVariable(field);
+      showVariable(field, true);
     }
   } catch (...) {
   }

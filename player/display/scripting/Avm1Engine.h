@@ -41,7 +41,7 @@ class Avm1Engine : public ScriptEngine, public avm1::VmHost, public avm1::Displa
 
   // A text field's variable: the field shows its value when it has one,
   // and text a script gives the field goes into it.
-  void showVariable(EditText& field);
+  void showVariable(EditText& field, bool evenFromPlainObject = false);
   void storeInVariable(EditText& field, std::u16string_view text);
   // The field's variable name changed (or was first set): it takes part in
   // the binding when it has one, and fills an unset variable with its text.

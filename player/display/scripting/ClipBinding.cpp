@@ -113,11 +113,19 @@ void ClipBinding::setScaleAndRotation(double xScale, double yScale, double rotat
   object_.setMatrix(m);
 }
 
+// A text field's _x and _y place the corner of its box, which the movie
+// may define away from the field's origin.
+render::Point ClipBinding::positionOffset() const {
+  if (object_.kind() != DisplayObject::Kind::EditText) return {0, 0};
+  const Bounds& box = static_cast<const EditText&>(object_).box();
+  return {static_cast<float>(box.xMin), static_cast<float>(box.yMin)};
+}
+
 Value ClipBinding::getProperty(ClipProperty property) {
   const render::Matrix& m = object_.matrix();
   switch (property) {
-    case ClipProperty::X: return Value(m.tx / kTwips);
-    case ClipProperty::Y: return Value(m.ty / kTwips);
+    case ClipProperty::X: return Value((m.tx + positionOffset().x) / kTwips);
+    case ClipProperty::Y: return Value((m.ty + positionOffset().y) / kTwips);
     case ClipProperty::XScale: return Value(m.scaleX() * 100.0);
     case ClipProperty::YScale:
       return Value(m.scaleY() * 100.0 * (m.determinant() < 0 && m.a >= 0 ? -1 : 1));
@@ -171,10 +179,10 @@ void ClipBinding::setProperty(ClipProperty property, const Value& value) {
   }
   switch (property) {
     case ClipProperty::X:
-      m.tx = toTwips(n), object_.setMatrix(m);
+      m.tx = toTwips(n) - positionOffset().x, object_.setMatrix(m);
       return;
     case ClipProperty::Y:
-      m.ty = toTwips(n), object_.setMatrix(m);
+      m.ty = toTwips(n) - positionOffset().y, object_.setMatrix(m);
       return;
     case ClipProperty::XScale:
       if (finite) setScaleAndRotation(n, number(getProperty(ClipProperty::YScale)),
@@ -205,12 +213,13 @@ void ClipBinding::setProperty(ClipProperty property, const Value& value) {
       const double current = number(getProperty(property));
       if (!finite || n < 0 || current <= 0) return;
       if (object_.kind() == DisplayObject::Kind::EditText) {
-        // A text field's box grows or shrinks; its scale stays.
+        // A text field's box grows or shrinks to the size, in whole twips;
+        // its scale stays.
         auto& field = static_cast<EditText&>(object_);
         Bounds box = field.box();
         const double factor = n / current;
-        if (horizontal) box.xMax = box.xMin + (box.xMax - box.xMin) * factor;
-        else box.yMax = box.yMin + (box.yMax - box.yMin) * factor;
+        if (horizontal) box.xMax = box.xMin + std::trunc((box.xMax - box.xMin) * factor);
+        else box.yMax = box.yMin + std::trunc((box.yMax - box.yMin) * factor);
         field.setBox(box);
         return;
       }
@@ -307,7 +316,12 @@ avm1::ClipHost* ClipBinding::attachMovie(std::u16string_view symbol, std::u16str
 
 avm1::ClipHost* ClipBinding::duplicate(std::u16string_view name, int depth) {
   MovieClip* parent = object_.parent();
-  return parent ? engine_.bindingFor(parent->duplicateChild(object_, name, depth)) : nullptr;
+  if (!parent) return nullptr;
+  ClipBinding* copy = engine_.bindingFor(parent->duplicateChild(object_, name, depth));
+  // A field's copy takes input as the field does; its other settings start afresh.
+  if (copy && object_.kind() == DisplayObject::Kind::EditText)
+    if (auto type = textFieldProperty(u"type")) copy->setTextFieldProperty(u"type", *type);
+  return copy;
 }
 
 void ClipBinding::removeClip() {
@@ -517,6 +531,31 @@ std::optional<double> ClipBinding::exportedSoundDuration(std::u16string_view nam
   return sound->durationMs;
 }
 
+namespace {
+
+render::Rgba rgbOf(const avm1::Value& value) {
+  const auto rgb = static_cast<std::uint32_t>(value.isNumber() ? value.asNumber() : 0);
+  return {static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb), 255};
+}
+
+}  // namespace
+
+ClipBinding::ClipBinding(Avm1Engine& engine, DisplayObject& object) : engine_(engine), object_(object) {
+  if (object_.kind() != DisplayObject::Kind::EditText) return;
+  // What scripts format is what the field draws. The binding lives until
+  // the field is destroyed, so the field never calls it after.
+  auto& field = static_cast<EditText&>(object_);
+  field.setCharacterColors([this, &field] {
+    std::vector<render::Rgba> colors;
+    const avm1::TextFieldFormats* formats = existingTextFormats();
+    if (!formats) return colors;
+    for (const avm1::TextFormatValues& format : formats->perCharacter())
+      colors.push_back(format.color ? rgbOf(avm1::Value(static_cast<double>(*format.color)))
+                                    : field.textColor());
+    return colors;
+  });
+}
+
 std::u16string ClipBinding::text() const {
   if (object_.kind() != DisplayObject::Kind::EditText) return {};
   auto& field = static_cast<EditText&>(object_);
@@ -531,15 +570,6 @@ void ClipBinding::setText(std::u16string_view text) {
   engine_.storeInVariable(field, text);
 }
 
-namespace {
-
-render::Rgba rgbOf(const avm1::Value& value) {
-  const auto rgb = static_cast<std::uint32_t>(value.isNumber() ? value.asNumber() : 0);
-  return {static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb), 255};
-}
-
-}  // namespace
-
 // What a script sets is what the field shows.
 void ClipBinding::setTextFieldProperty(std::u16string_view name, const avm1::Value& value) {
   ClipHost::setTextFieldProperty(name, value);
@@ -547,6 +577,11 @@ void ClipBinding::setTextFieldProperty(std::u16string_view name, const avm1::Val
   auto& field = static_cast<EditText&>(object_);
   const bool on = value.isBoolean() && value.asBoolean();
   if (name == u"variable") {
+    // Binding anew starts again from the text the field was defined with.
+    const swf::DefineEditText* record = field.record();
+    const std::u16string initial = record && record->initialText ? *record->initialText : u"";
+    if (record && record->html) field.setHtmlText(initial);
+    else field.setText(initial);
     field.setVariableName(value.isString() ? value.asString() : std::u16string());
     engine_.bindVariable(field);
   } else if (name == u"wordWrap") {

@@ -12,7 +12,7 @@ class Avm1Engine;
 // methods and text. Pixels for scripts, twips inside.
 class ClipBinding : public avm1::ClipHost {
  public:
-  ClipBinding(Avm1Engine& engine, DisplayObject& object) : engine_(engine), object_(object) {}
+  ClipBinding(Avm1Engine& engine, DisplayObject& object);
 
   DisplayObject& object() const { return object_; }
 
@@ -88,6 +88,7 @@ class ClipBinding : public avm1::ClipHost {
   MovieClip* clip() const;
   const swf::DefineEditText* editTextRecord() const;
   Bounds boundsInParent() const;
+  render::Point positionOffset() const;
   void setScaleAndRotation(double xScale, double yScale, double rotationDegrees);
 
   Avm1Engine& engine_;

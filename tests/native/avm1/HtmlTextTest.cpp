@@ -39,6 +39,18 @@ TEST(HtmlText, SingleLineFieldsRunParagraphsTogether) {
   EXPECT_EQ(parseHtml(u"a\nb", defaultTextFormat(), {true, 7}).text, u"ab");
 }
 
+TEST(HtmlText, CondensedWhiteIsOneSpaceAndNoneAtALineStart) {
+  const std::pair<std::u16string_view, std::u16string_view> cases[] = {
+      {u"\n \t", u""},
+      {u"\n \tasdf \t  \n", u"asdf "},
+      {u"test \ntest\n\ntest", u"test test test"},
+      {u"<b> </b>x", u"x"},
+      {u"\n <p>t\ne s\tt </p> \n", u"t e s t \r"},
+  };
+  for (const auto& [html, text] : cases)
+    EXPECT_EQ(parseHtml(html, defaultTextFormat(), {true, 8, true}).text, text);
+}
+
 TEST(HtmlText, ReadsEntitiesBreaksAndRelativeSizes) {
   FormattedText parsed = parseHtml(u"&lt;&#65;&#x42;&unknown;<br><font size='+2'>s</font>",
                                    defaultTextFormat(), {true, 8});

@@ -1,6 +1,8 @@
 // Static text through the movie's glyphs, and text fields through the device font.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "player/display/EditText.h"
 #include "player/display/MovieClip.h"
 #include "player/swf/ShapeBuilder.h"
@@ -71,6 +73,50 @@ TEST(EditText, DrawsItsTextWithTheDeviceFontInsideItsBox) {
   EXPECT_GT(inkIn(surface, 10, 10, 90, 40), 30);
   EXPECT_EQ(inkIn(surface, 0, 45, 100, 100), 0);
   EXPECT_EQ(inkIn(surface, 0, 0, 10, 100), 0);
+}
+
+// Pixels of the stage whose colour passes a test.
+int pixelsWhere(const render::Surface& surface, const std::function<bool(swf::Rgba)>& test) {
+  int count = 0;
+  for (int y = 0; y < surface.height(); ++y)
+    for (int x = 0; x < surface.width(); ++x)
+      if (test(pixel(surface, x, y))) ++count;
+  return count;
+}
+
+TEST(EditText, DrawsTheColourAScriptFormatsItsTextWith) {
+  swf::Writer writer = stageWriter();
+  swf::DefineEditText field;
+  field.bounds = {0, 80 * 20, 0, 30 * 20};
+  field.fontId = 900;  // the device font
+  field.fontHeight = 20 * 20;
+  field.initialText = u"Hello";
+  field.readOnly = true;
+  place(writer, 1, writer.add(field), at(10, 10), std::nullopt, u"t");
+  // var f = new TextFormat(); f.color = 0x00FF00; t.setTextFormat(0, 2, f);
+  ::swf::ActionAssembler a(8);
+  a.push({u"f", int32_t{0}, u"TextFormat"});
+  a.op(::swf::ActionCode::NewObject);
+  a.op(::swf::ActionCode::SetVariable);
+  a.push(u"f");
+  a.op(::swf::ActionCode::GetVariable);
+  a.push({u"color", int32_t{0x00FF00}});
+  a.op(::swf::ActionCode::SetMember);
+  a.push(u"f");
+  a.op(::swf::ActionCode::GetVariable);
+  a.push({int32_t{2}, int32_t{0}, int32_t{3}, u"t"});
+  a.op(::swf::ActionCode::GetVariable);
+  a.push(u"setTextFormat");
+  a.op(::swf::ActionCode::CallMethod);
+  a.op(::swf::ActionCode::Pop);
+  writer.doAction(a.finish());
+  writer.showFrame();
+  auto player = playerFor(writer);
+  player->runFrame();
+  const auto surface = renderStage(*player);
+  // "He" green, "llo" in the field's own black.
+  EXPECT_GT(pixelsWhere(surface, [](swf::Rgba p) { return p.g > 200 && p.r < 100 && p.b < 100; }), 10);
+  EXPECT_GT(pixelsWhere(surface, [](swf::Rgba p) { return p.r < 100 && p.g < 100 && p.b < 100; }), 10);
 }
 
 TEST(EditText, WrapsWordsToTheBoxWhenAsked) {
