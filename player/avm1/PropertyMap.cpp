@@ -1,5 +1,7 @@
 #include "player/avm1/PropertyMap.h"
 
+#include <algorithm>
+
 #include "player/avm1/CaseMapping.h"
 
 namespace avm1 {
@@ -110,6 +112,12 @@ bool PropertyMap::erase(std::u16string_view name, bool caseSensitive) {
   e.alive = false;
   e.property = Property{};
   --live_;
+  if (live_ == 0) {
+    // An emptied map (an array cut to length 0) starts afresh, its capacity kept.
+    entries_.clear();
+    std::fill(slots_.begin(), slots_.end(), Slot{});
+    return true;
+  }
   if (entries_.size() > 16 && live_ < entries_.size() / 2) rebuildIndex();
   return true;
 }

@@ -534,8 +534,11 @@ void Vm::set(Object* object, std::u16string_view name, const Value& input) {
     break;
   }
 
+  // One lookup serves the array rules, the own property and a property
+  // hidden from this version alike.
+  Property* stored = object->properties().find(name, caseSensitive());
+  Property* own = stored && visibleToVersion(stored->flags, version()) ? stored : nullptr;
   if (object->kind() == ObjectKind::Array) {
-    Property* own = findOwn(object, name);
     if (sameName(name, u"length", caseSensitive()) && !(own && own->isVirtual())) {
       setArrayLength(object, toInt32(value));
       return;
@@ -543,7 +546,7 @@ void Vm::set(Object* object, std::u16string_view name, const Value& input) {
     if (!own || !own->isVirtual()) growArrayFor(object, name);
   }
 
-  if (Property* p = findOwn(object, name)) {
+  if (Property* p = own) {
     if (p->isVirtual()) {
       // The value is stored beside the setter too: reads past the nesting
       // bound and the array methods see it.
@@ -556,7 +559,7 @@ void Vm::set(Object* object, std::u16string_view name, const Value& input) {
     return;
   }
   // Writing a property hidden from this version brings it back into view.
-  if (Property* hidden = object->properties().find(name, caseSensitive())) {
+  if (Property* hidden = stored) {
     if (!hidden->isVirtual() && !(hidden->flags & propflags::ReadOnly)) {
       hidden->flags &= static_cast<std::uint16_t>(~kVersionFlags);
       hidden->value = value;
