@@ -3,13 +3,13 @@
 namespace avm1 {
 
 Object* Object::proto(bool caseSensitive) const {
-  const Property* p = properties_.find(u"__proto__", caseSensitive);
+  const Property* p = properties_.findProtoLink(caseSensitive);
   if (p == nullptr || p->isVirtual()) return nullptr;
   return p->value.asObject();
 }
 
 void Object::setProto(Object* proto) {
-  Property* p = properties_.find(u"__proto__", true);
+  Property* p = properties_.findProtoLink(true);
   if (p != nullptr) {
     p->value = Value(proto);
     return;

@@ -82,6 +82,19 @@ const Property* PropertyMap::find(std::u16string_view name, bool caseSensitive) 
   return i < 0 ? nullptr : &entries_[static_cast<std::size_t>(i)].property;
 }
 
+Property* PropertyMap::findProtoLink(bool caseSensitive) {
+  if (!caseSensitive && protoOtherSpelling_) return find(u"__proto__", false);
+  return protoEntry_ < 0 ? nullptr : &entries_[static_cast<std::size_t>(protoEntry_)].property;
+}
+
+const Property* PropertyMap::findProtoLink(bool caseSensitive) const {
+  return const_cast<PropertyMap*>(this)->findProtoLink(caseSensitive);
+}
+
+void PropertyMap::findProtoEntry() {
+  protoEntry_ = indexOf(u"__proto__", true);
+}
+
 const std::u16string* PropertyMap::storedName(std::u16string_view name, bool caseSensitive) const {
   int i = indexOf(name, caseSensitive);
   return i < 0 ? nullptr : &entries_[static_cast<std::size_t>(i)].name;
@@ -93,6 +106,12 @@ Property& PropertyMap::add(std::u16string name, Property property) {
   // members): one allocation for them instead of a regrowth per add.
   if (entries_.capacity() == 0) entries_.reserve(4);
   const std::uint32_t hash = foldedHash(name);
+  if (sameFolded(name, u"__proto__")) {
+    if (name != u"__proto__")
+      protoOtherSpelling_ = true;
+    else if (protoEntry_ < 0)
+      protoEntry_ = static_cast<int>(index);
+  }
   entries_.push_back(Entry{std::move(name), std::move(property), true, hash});
   ++live_;
   if (slots_.empty()) {
@@ -116,9 +135,14 @@ bool PropertyMap::erase(std::u16string_view name, bool caseSensitive) {
     // An emptied map (an array cut to length 0) starts afresh, its capacity kept.
     entries_.clear();
     std::fill(slots_.begin(), slots_.end(), Slot{});
+    protoEntry_ = -1;
+    protoOtherSpelling_ = false;
     return true;
   }
-  if (entries_.size() > 16 && live_ < entries_.size() / 2) rebuildIndex();
+  if (entries_.size() > 16 && live_ < entries_.size() / 2)
+    rebuildIndex();
+  else if (i == protoEntry_)
+    findProtoEntry();
   return true;
 }
 
@@ -130,6 +154,7 @@ void PropertyMap::rebuildIndex() {
   entries_ = std::move(kept);
   slots_.clear();
   if (entries_.size() >= kIndexFrom) reindex();
+  findProtoEntry();
 }
 
 void PropertyMap::reindex() {

@@ -53,6 +53,10 @@ class PropertyMap {
  public:
   Property* find(std::u16string_view name, bool caseSensitive);
   const Property* find(std::u16string_view name, bool caseSensitive) const;
+  // find(u"__proto__", caseSensitive), kept at hand: every step of a lookup
+  // up the prototype chain reads it.
+  Property* findProtoLink(bool caseSensitive);
+  const Property* findProtoLink(bool caseSensitive) const;
   // The stored spelling of a found property.
   const std::u16string* storedName(std::u16string_view name, bool caseSensitive) const;
   // Adds a property known not to exist yet.
@@ -100,6 +104,11 @@ class PropertyMap {
     std::uint32_t entryPlusOne = 0;  // 0: free
   };
   std::vector<Slot> slots_;
+  // The first live entry named exactly "__proto__", or -1; and whether some
+  // entry spells it with other letter case, which only a search settles.
+  int protoEntry_ = -1;
+  bool protoOtherSpelling_ = false;
+  void findProtoEntry();
   std::size_t live_ = 0;
 };
 
