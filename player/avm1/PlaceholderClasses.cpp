@@ -35,11 +35,6 @@ void installPlaceholderClasses(Vm& vm) {
   if (Object* textField = vm.get(global, u"TextField").asObject())
     // Style sheets arrived with SWF 7; older movies do not see the class.
     placeholderClass(vm, textField, u"StyleSheet", propflags::DontEnum | propflags::Version7);
-  for (const char16_t* name :
-       {u"BitmapFilter", u"BevelFilter", u"BlurFilter", u"ColorMatrixFilter", u"ConvolutionFilter",
-        u"DropShadowFilter", u"GlowFilter", u"GradientBevelFilter",
-        u"GradientGlowFilter"})
-    placeholderClass(vm, packageObject(vm, u"filters"), name);
   placeholderClass(vm, packageObject(vm, u"net"), u"FileReference");
   placeholderClass(vm, packageObject(vm, u"text"), u"TextRenderer");
 }
