@@ -26,6 +26,10 @@ struct FilterField {
 
 struct FilterClass {
   const char16_t* name;
+  // The player's category of native functions for the class, 0 where
+  // unknown: its field accessors take the odd (getter) and even (setter)
+  // numbers from 1, in field order.
+  int nativeCategory;
   std::vector<FilterField> fields;
 };
 
@@ -54,29 +58,29 @@ FilterField list(const char16_t* name) { return {name, FieldKind::NumberArray, 0
 
 const std::vector<FilterClass>& filterClasses() {
   static const std::vector<FilterClass> classes = {
-      {u"BlurFilter", {blur(u"blurX"), blur(u"blurY"), quality()}},
-      {u"GlowFilter",
+      {u"BlurFilter", 1102, {blur(u"blurX"), blur(u"blurY"), quality()}},
+      {u"GlowFilter", 0,
        {color(u"color", 0xFF0000), alpha(u"alpha"), {u"blurX", FieldKind::Number, 6, 0, 255},
         {u"blurY", FieldKind::Number, 6, 0, 255}, strength(2), quality(), flag(u"inner", false),
         flag(u"knockout", false)}},
-      {u"DropShadowFilter",
+      {u"DropShadowFilter", 0,
        {number(u"distance", 4), number(u"angle", 45), color(u"color", 0), alpha(u"alpha"), blur(u"blurX"),
         blur(u"blurY"), strength(1), quality(), flag(u"inner", false), flag(u"knockout", false),
         flag(u"hideObject", false)}},
-      {u"BevelFilter",
+      {u"BevelFilter", 0,
        {number(u"distance", 4), number(u"angle", 45), color(u"highlightColor", 0xFFFFFF),
         alpha(u"highlightAlpha"), color(u"shadowColor", 0), alpha(u"shadowAlpha"), blur(u"blurX"),
         blur(u"blurY"), strength(1), quality(), {u"type", FieldKind::Type, 0, 0, 0}, flag(u"knockout", false)}},
-      {u"ColorMatrixFilter", {{u"matrix", FieldKind::ColorMatrix, 0, 0, 0}}},
-      {u"ConvolutionFilter",
+      {u"ColorMatrixFilter", 0, {{u"matrix", FieldKind::ColorMatrix, 0, 0, 0}}},
+      {u"ConvolutionFilter", 1109,
        {{u"matrixX", FieldKind::Number, 0, 0, 15}, {u"matrixY", FieldKind::Number, 0, 0, 15}, list(u"matrix"),
         number(u"divisor", 1), number(u"bias", 0), flag(u"preserveAlpha", true), flag(u"clamp", true),
         color(u"color", 0), {u"alpha", FieldKind::Number, 0, 0, 1}}},
-      {u"GradientGlowFilter",
+      {u"GradientGlowFilter", 0,
        {number(u"distance", 4), number(u"angle", 45), list(u"colors"), list(u"alphas"), list(u"ratios"),
         blur(u"blurX"), blur(u"blurY"), strength(1), quality(), {u"type", FieldKind::Type, 0, 0, 0},
         flag(u"knockout", false)}},
-      {u"GradientBevelFilter",
+      {u"GradientBevelFilter", 0,
        {number(u"distance", 4), number(u"angle", 45), list(u"colors"), list(u"alphas"), list(u"ratios"),
         blur(u"blurX"), blur(u"blurY"), strength(1), quality(), {u"type", FieldKind::Type, 0, 0, 0},
         flag(u"knockout", false)}},
@@ -161,16 +165,20 @@ void installFilterClass(Vm& vm, Object* package, Object* baseProto, const Filter
   vm.define(package, cls.name, Value(ctor), propflags::DontEnum);
   for (std::size_t i = 0; i < cls.fields.size(); ++i) {
     const FilterField* field = &cls.fields[i];
-    defineAccessor(
-        vm, proto, field->name,
-        [i](Vm& vm, Object* self, std::vector<Value>&) -> Value {
-          FilterState* s = stateOf(self);
-          return s ? readBack(vm, s->values[i]) : Value();
-        },
-        [i, field](Vm& vm, Object* self, std::vector<Value>& args) -> Value {
-          if (FilterState* s = stateOf(self)) s->values[i] = convert(vm, *field, arg(args, 0));
-          return Value();
-        });
+    NativeFn getter = [i](Vm& vm, Object* self, std::vector<Value>&) -> Value {
+      FilterState* s = stateOf(self);
+      return s ? readBack(vm, s->values[i]) : Value();
+    };
+    NativeFn setter = [i, field](Vm& vm, Object* self, std::vector<Value>& args) -> Value {
+      if (FilterState* s = stateOf(self)) s->values[i] = convert(vm, *field, arg(args, 0));
+      return Value();
+    };
+    if (cls.nativeCategory) {
+      const int index = static_cast<int>(2 * i + 1);
+      vm.registerNative(cls.nativeCategory, index, vm.newNative(field->name, getter));
+      vm.registerNative(cls.nativeCategory, index + 1, vm.newNative(field->name, setter));
+    }
+    defineAccessor(vm, proto, field->name, std::move(getter), std::move(setter));
   }
   defineMethod(vm, proto, u"clone", [proto](Vm& vm, Object* self, std::vector<Value>&) -> Value {
     FilterState* s = stateOf(self);
