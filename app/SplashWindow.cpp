@@ -2,7 +2,6 @@
 
 #include <mmsystem.h>
 
-#include "bridge/Events.h"
 #include "forms/Form.h"
 
 namespace orv {
@@ -53,7 +52,7 @@ void SplashWindow::tick() {
   if (duration_ >= elapsed_) return;
   ShowWindow(window_, SW_HIDE);
   KillTimer(window_, kTimerId);
-  if (ownerForm_) events::raiseSplashClosed(ownerForm_->link());
+  if (ownerForm_) ownerForm_->raiseSplashClosed();
   closed_ = true;
 }
 

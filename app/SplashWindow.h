@@ -12,8 +12,9 @@ namespace orv {
 class Form;
 
 // A picture shown on its own topmost window for a fixed time while the main
-// form is made. When the time is up the window hides and the owner form's
-// movie receives SplashClosed. UI thread only.
+// form is made. When the time is up the window hides and the owner form
+// raises SplashClosed, into its movie as soon as the movie can take it.
+// UI thread only.
 class SplashWindow {
  public:
   static constexpr wchar_t kWindowClass[] = L"ORVVORN3SPLASHWINDOW";

@@ -2,6 +2,7 @@
 
 #include <orv/FormBase.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -25,11 +26,24 @@ class FormLink {
   bool isTransparent() const { return transparent_; }
   MovieCallRoute& movie() { return movie_; }
 
+  // The movie's script library has set itself up and can take host calls
+  // once the script that said so has returned: the loader sends
+  // "orv.initforms" just before it loads the real movie, the library of an
+  // ActionScript 3 movie follows it with "orv.flash9ready". Told from inside
+  // that script.
+  void setScriptReadyListener(std::function<void()> listener) {
+    scriptReady_ = std::move(listener);
+  }
+  void announceScriptReady() {
+    if (scriptReady_) scriptReady_();
+  }
+
  private:
   FormBase& form_;
   std::u16string name_;
   bool transparent_;
   MovieCallRoute movie_;
+  std::function<void()> scriptReady_;
 };
 
 }  // namespace orv

@@ -100,12 +100,16 @@ bool ModuleRegistry::answerBridgeCommand(std::u16string_view command,
   } else if (command == u"orv.initialise") {
     result = buildApiDeclaration();
   } else if (command == u"orv.initforms") {
-    result = buildFormList(text::parseInt(formIdText));
+    const std::int32_t formId = text::parseInt(formIdText);
+    result = buildFormList(formId);
+    if (FormLink* form = formById(formId)) form->announceScriptReady();
   } else if (command == u"orv.initppsv") {
     result = u"invalid";
   } else if (command == u"orv.flash9ready") {
-    if (FormLink* form = formById(text::parseInt(formIdText)))
+    if (FormLink* form = formById(text::parseInt(formIdText))) {
       form->movie().switchToActionScript3();
+      form->announceScriptReady();
+    }
     result.clear();
   } else {
     return false;

@@ -91,6 +91,7 @@ Form::Form(FormApplication& application, std::int32_t id, HWND parentWindow, HIN
       id_(id),
       parentWindow_(parentWindow) {
   player().setExternalResourceHandler(application_.playerContext(), resolveLocalResource);
+  listenForScriptReady();
 }
 
 Form::~Form() {
@@ -120,6 +121,7 @@ bool Form::create(HINSTANCE instance, FormDefinition& definition,
   SetWindowTextW(formWindow_, text::wide(title_));
   if (!loadMovie(definition, tempFolder)) return false;
   ready_ = true;
+  startReadinessDeadline();
   return true;
 }
 
@@ -154,6 +156,7 @@ void Form::rebuildLink() {
   ModuleRegistry& registry = application_.registry();
   const bool registered = registry.formById(id_) == link_.get();
   link_ = std::make_unique<FormLink>(*this, name_, transparent_, *moviePlayer_);
+  listenForScriptReady();
   if (registered) registry.addForm(id_, link_.get());
 }
 

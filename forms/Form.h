@@ -17,6 +17,7 @@
 
 #include "bridge/Events.h"
 #include "bridge/FormLink.h"
+#include "bridge/MovieReadiness.h"
 #include "forms/FormApplication.h"
 #include "forms/FormLayout.h"
 #include "forms/FormMoviePlayer.h"
@@ -53,6 +54,11 @@ class Form final : public FormBase {
 
   // What the registry and the events know of this form.
   FormLink& link() { return *link_; }
+
+  // SplashClosed on this form's movie. The splash closes while the form is
+  // still being made, before its movie is in the player, so the event waits
+  // until the movie's script side is up (FormReadiness.cpp).
+  void raiseSplashClosed();
 
   bool applyAlpha(std::int32_t alpha);
   void requestClose();
@@ -215,9 +221,22 @@ class Form final : public FormBase {
   bool setCallFunctionVariable(const std::u16string& name, const std::u16string& joined) override;
 
  private:
+  // Posted to the form window when the movie's library announced itself,
+  // so that it arrives once the announcing script has returned.
+  static constexpr UINT kMovieReadyMessage = WM_APP + 0x52;
+  // A movie that carries no library never announces itself; once it has
+  // played this long it is taken as ready all the same.
+  static constexpr UINT_PTR kMovieReadyTimer = 0x5244;
+  static constexpr UINT kMovieReadyDeadline = 2000;
+
   // Creation steps.
   void takeDefinition(const FormDefinition& definition);
   void rebuildLink();
+  // The link tells the form when the movie's library has announced itself.
+  void listenForScriptReady();
+  // Held events go to the movie from now on (FormReadiness.cpp).
+  void startReadinessDeadline();
+  void onMovieReady();
   bool createOpaqueWindows(const FormDefinition& definition);
   bool createTransparentWindows();
   bool loadShapeOfDefinition(const FormDefinition& definition);
@@ -279,6 +298,7 @@ class Form final : public FormBase {
   FormApplication& application_;
   std::unique_ptr<FormMoviePlayer> moviePlayer_;
   std::unique_ptr<FormLink> link_;
+  MovieReadiness movieReadiness_;
 
   bool transparent_ = false;
   std::u16string name_;

@@ -117,6 +117,13 @@ LRESULT Form::handleFormMessage(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_USER + 1:
       if (isMainForm()) onTrayNotification(wParam, lParam);
       break;
+    case kMovieReadyMessage:
+      onMovieReady();
+      return 0;
+    case WM_TIMER:
+      if (wParam != kMovieReadyTimer) break;
+      onMovieReady();
+      return 0;
   }
   return DefWindowProcW(window, message, wParam, lParam);
 }

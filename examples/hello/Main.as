@@ -45,8 +45,9 @@ function onDragDrop(files) {
 
 // The second form plays a movie packed as an embedded file: extracted to the
 // temporary folder, then opened by path. Each one gets a name of its own;
-// each closes itself with its own button (the form methods of orv.Forms act
-// on the form whose movie calls them).
+// each closes itself with its own button, through orv.Forms.thisForm, the
+// form whose movie calls (a form object of orv.Forms acts on the form it
+// names, whichever movie uses it).
 var secondMovie = orv.System.Paths.temp + "orv-hello-second.swf";
 var secondForms = 0;
 function openSecondForm() {

@@ -44,6 +44,15 @@ orv.Menu.Tray.showBalloon("orv showcase", "Four kinds of forms are open.", "info
 status.text = "Tray icon up; right-click it for its menu";
 trace("showcase: tray icon up");
 
+// The splash has gone by the time the movie runs; the event follows as soon
+// as the movie can take it, first to the handler, then to the listeners.
+function onSplashClosed() {
+  trace("showcase: splash closed");
+}
+orv.Application.addEventListener("SplashClosed", function(event) {
+  trace("showcase: SplashClosed event, status " + event.status);
+});
+
 addButton(this, "exitButton", 20, 50, 160, "Exit", function() {
   trace("showcase: exit");
   orv.Application.exit();

@@ -16,7 +16,7 @@ struct Activation {
   Scope* scope = nullptr;
   // The chain before any SetTarget, to return to with SetTarget "".
   Scope* baseScope = nullptr;
-  std::shared_ptr<const std::vector<std::u16string>> constants;
+  std::shared_ptr<const std::vector<Value>> constants;
   std::vector<Value> registers;
   Object* thisObject = nullptr;
   // The clip that timeline actions address (SetTarget changes it).
@@ -26,7 +26,10 @@ struct Activation {
   // target's own properties read as undefined.
   bool targetMissing = false;
   Function* callee = nullptr;
+  // The arguments object; null when the function suppresses it.
   Object* arguments = nullptr;
+  // The values the call passed, for the parameters.
+  const std::vector<Value>* args = nullptr;
   Object* superProto = nullptr;
   Activation* caller = nullptr;
   bool isFunction = false;

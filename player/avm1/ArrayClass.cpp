@@ -77,6 +77,12 @@ std::u16string join(Vm& vm, Object* a, const std::u16string& separator) {
 }
 
 // Compares two values for sort() with the option flags.
+// NaN sorts after every number, so the order stays total.
+int compareNumbers(double a, double b) {
+  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) - std::isnan(b);
+  return a < b ? -1 : (a > b ? 1 : 0);
+}
+
 int compareValues(Vm& vm, const Value& x, const Value& y, int flags, Object* compare) {
   if (compare) {
     double r = vm.toNumber(vm.call(compare, Value::undefined(), {x, y}));
@@ -84,12 +90,7 @@ int compareValues(Vm& vm, const Value& x, const Value& y, int flags, Object* com
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
   }
   if (flags & kNumeric) {
-    if (x.isNumber() && y.isNumber()) {
-      // NaN sorts after every number, so the order stays total.
-      double a = x.asNumber(), b = y.asNumber();
-      if (std::isnan(a) || std::isnan(b)) return std::isnan(a) - std::isnan(b);
-      return a < b ? -1 : (a > b ? 1 : 0);
-    }
+    if (x.isNumber() && y.isNumber()) return compareNumbers(x.asNumber(), y.asNumber());
   }
   std::u16string a = vm.toString(x);
   std::u16string b = vm.toString(y);
@@ -137,6 +138,29 @@ void playerQuickSort(std::vector<std::size_t>& v, Compare compare) {
     if (j > lo + 1) ranges.emplace_back(lo, j - 1);
     if (j + 1 < hi) ranges.emplace_back(j + 1, hi);
   }
+}
+
+// Sort keys with each primitive converted to text once, rather than at every
+// comparison: primitives convert without running script. Objects still
+// convert as they are compared; numbers stay numbers for a numeric sort.
+std::vector<Value> preparedKeys(Vm& vm, std::vector<Value> keys, int flags) {
+  for (Value& k : keys) {
+    if (k.isObject() || ((flags & kNumeric) && k.isNumber())) continue;
+    k = (flags & kCaseInsensitive) ? Value(foldCase(vm.toString(k))) : vm.toStringValue(k);
+  }
+  return keys;
+}
+
+// compareValues without a compare function, for keys from preparedKeys.
+// Folding a folded text changes nothing, so two prepared strings compare
+// directly.
+int comparePrepared(Vm& vm, const Value& x, const Value& y, int flags) {
+  if (x.isString() && y.isString()) {
+    int c = x.asString().compare(y.asString());
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+  }
+  if ((flags & kNumeric) && x.isNumber() && y.isNumber()) return compareNumbers(x.asNumber(), y.asNumber());
+  return compareValues(vm, x, y, flags, nullptr);
 }
 
 // Sorts by an order of element positions; UNIQUESORT and RETURNINDEXEDARRAY
@@ -326,8 +350,11 @@ void installArrayClass(Vm& vm) {
       else if (args.size() > 1 && !args[1].isUndefined() && !first.isObject()) return Value();
     }
     std::vector<Value> values = elements(vm, self);
+    const std::vector<Value> keys = compare ? std::vector<Value>() : preparedKeys(vm, values, flags);
     return sortArray(vm, self, values, flags, [&](std::size_t a, std::size_t b) {
-      return directed(compareValues(vm, values[a], values[b], flags, compare), flags);
+      return directed(compare ? compareValues(vm, values[a], values[b], flags, compare)
+                              : comparePrepared(vm, keys[a], keys[b], flags),
+                      flags);
     });
   });
   defineMethod(vm, proto, u"sortOn", [](Vm& vm, Object* self, std::vector<Value>& args) {
@@ -353,11 +380,13 @@ void installArrayClass(Vm& vm) {
     }
     std::vector<Value> values = elements(vm, self);
     std::vector<std::vector<Value>> keys(fields.size());
-    for (std::size_t f = 0; f < fields.size(); ++f)
+    for (std::size_t f = 0; f < fields.size(); ++f) {
       for (const Value& v : values) keys[f].push_back(fieldKey(vm, v, fields[f]));
+      keys[f] = preparedKeys(vm, std::move(keys[f]), flags[f]);
+    }
     return sortArray(vm, self, values, flags[0], [&](std::size_t a, std::size_t b) {
       for (std::size_t f = 0; f < fields.size(); ++f) {
-        int c = compareValues(vm, keys[f][a], keys[f][b], flags[f], nullptr);
+        int c = comparePrepared(vm, keys[f][a], keys[f][b], flags[f]);
         if (c != 0) return directed(c, flags[f]);
       }
       return 0;

@@ -171,7 +171,7 @@ void installGeomTransform(Vm& vm) {
       [proto](Vm& vm, Object* self, std::vector<Value>&) -> Value {
         return vm.clipOf(Value(self)) ? Value(makeTransform(vm, proto, self)) : Value();
       },
-      [proto](Vm& vm, Object* self, std::vector<Value>& args) -> Value {
+      [](Vm& vm, Object* self, std::vector<Value>& args) -> Value {
         // Another clip's transforms are copied; anything else is ignored.
         ClipHost* clip = vm.clipOf(Value(self));
         ClipHost* from = clipOf(vm, arg(args, 0).asObject());

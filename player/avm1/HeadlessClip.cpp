@@ -108,6 +108,25 @@ void HeadlessClip::removeTimelineChildren() {
     it = it->first < 0 ? children_.erase(it) : std::next(it);
 }
 
+std::map<int, std::unique_ptr<HeadlessClip>> HeadlessClip::takeTimelineChildren() {
+  std::map<int, std::unique_ptr<HeadlessClip>> taken;
+  for (auto it = children_.begin(); it != children_.end();) {
+    if (it->first < 0) {
+      taken.emplace(it->first, std::move(it->second));
+      it = children_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  return taken;
+}
+
+HeadlessClip* HeadlessClip::restoreChild(int depth, std::unique_ptr<HeadlessClip> child) {
+  HeadlessClip* raw = child.get();
+  children_[depth] = std::move(child);
+  return raw;
+}
+
 ClipHost* HeadlessClip::createEmptyMovieClip(std::u16string_view name, int depth) {
   return addChild(name, depth, ClipType::MovieClip);
 }

@@ -55,6 +55,10 @@ class HeadlessClip : public ClipHost {
   HeadlessClip* placeChild(std::u16string_view name, int depth, int totalFrames);
   void removeChildAt(int depth);
   void removeTimelineChildren();
+  // Going back to an earlier frame: the timeline's children leave the clip,
+  // and those the replayed frames place again come back with restoreChild.
+  std::map<int, std::unique_ptr<HeadlessClip>> takeTimelineChildren();
+  HeadlessClip* restoreChild(int depth, std::unique_ptr<HeadlessClip> child);
   int timelineId = -1;
   bool attachedByScript = false;
   // Finds an exported symbol for attachMovie: its timeline id and frame

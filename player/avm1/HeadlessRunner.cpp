@@ -155,18 +155,28 @@ void HeadlessRunner::showFrame(HeadlessClip* clip, int frame, std::vector<Queued
   const std::vector<FrameScripts>* frames = timelineOf(clip);
   if (!frames || frame < 1 || frame > static_cast<int>(frames->size())) return;
   int from = clip->shownFrame + 1;
+  // Going back replays the timeline from the first frame. A child that the
+  // replayed frames place again, at its depth and as the same character,
+  // stays the same instance, as in the player; the rest are removed.
+  std::map<int, std::unique_ptr<HeadlessClip>> previous;
   if (frame < clip->shownFrame || clip->shownFrame == 0) {
-    // Going back rebuilds the timeline's children from the first frame.
-    clip->removeTimelineChildren();
+    previous = clip->takeTimelineChildren();
     from = 1;
   }
   for (int f = from; f <= frame; ++f) {
     const FrameScripts& scripts = (*frames)[static_cast<std::size_t>(f - 1)];
-    for (int depth : scripts.removals) clip->removeChildAt(depth - 16384);
+    for (int depth : scripts.removals) {
+      clip->removeChildAt(depth - 16384);
+      previous.erase(depth - 16384);
+    }
     for (const FramePlacement& place : scripts.placements) {
       HeadlessClip* child = nullptr;
+      auto kept = previous.find(place.depth - 16384);
       if (place.character == 0) {
         child = static_cast<HeadlessClip*>(clip->instanceAtDepth(place.depth - 16384));
+      } else if (kept != previous.end() && kept->second->timelineId == place.character) {
+        child = clip->restoreChild(kept->first, std::move(kept->second));
+        previous.erase(kept);
       } else {
         auto sprite = movie_.sprites.find(place.character);
         if (sprite == movie_.sprites.end()) continue;

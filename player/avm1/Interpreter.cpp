@@ -22,7 +22,7 @@ bool isPathName(std::u16string_view name) {
 }
 
 bool equalsName(std::u16string_view a, std::u16string_view b, bool caseSensitive) {
-  return caseSensitive ? a == b : foldCase(a) == foldCase(b);
+  return caseSensitive ? a == b : sameFolded(a, b);
 }
 }  // namespace
 
@@ -90,10 +90,9 @@ std::u16string Interpreter::readString(std::size_t& at, std::size_t end) const {
 
 void Interpreter::prepareFunction(Function* f) {
   Object* locals = act_.scope->object;
-  std::vector<Value> args;
+  static const std::vector<Value> none;
+  const std::vector<Value>& args = act_.args ? *act_.args : none;
   Object* arguments = act_.arguments;
-  std::size_t argc = static_cast<std::size_t>(arguments->arrayLength);
-  for (std::size_t i = 0; i < argc; ++i) args.push_back(vm_.get(arguments, numberToString(static_cast<double>(i))));
   auto arg = [&](std::size_t i) { return i < args.size() ? args[i] : Value(); };
 
   if (!f->isFunction2) {
@@ -493,7 +492,9 @@ bool Interpreter::callMethodAction() {
   Value nameValue = pop();
   Value target = pop();
   std::vector<Value> args = popArgs();
-  std::u16string name = nameValue.isUndefined() ? std::u16string() : vm_.toString(nameValue);
+  // Undefined names no method; its text is empty.
+  const Value nameText = nameValue.isUndefined() ? Value() : vm_.toStringValue(nameValue);
+  const std::u16string& name = nameText.asString();
   Object* targetObject = target.asObject();
 
   if (targetObject && targetObject->kind() == ObjectKind::Super) {
@@ -930,9 +931,10 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
         break;
       }
       case ActionCode::StringAdd: {
-        std::u16string b = vm_.toString(pop());
-        std::u16string a = vm_.toString(pop());
-        push(Value(a + b));
+        // The top operand converts first.
+        Value b = vm_.toStringValue(pop());
+        Value a = vm_.toStringValue(pop());
+        push(Value::concat(a, b));
         break;
       }
       case ActionCode::CharToAscii:
@@ -1024,7 +1026,7 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
                 at += 2;
               }
               if (act_.constants && index < act_.constants->size())
-                push(Value((*act_.constants)[index]));
+                push((*act_.constants)[index]);
               else
                 push(Value());
               break;
@@ -1037,14 +1039,14 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
         break;
       }
       case ActionCode::GetVariable: {
-        std::u16string name = vm_.toString(pop());
-        push(getVariable(name));
+        const Value name = vm_.toStringValue(pop());
+        push(getVariable(name.asString()));
         break;
       }
       case ActionCode::SetVariable: {
         Value value = pop();
-        std::u16string name = vm_.toString(pop());
-        setVariable(name, value);
+        const Value name = vm_.toStringValue(pop());
+        setVariable(name.asString(), value);
         break;
       }
       case ActionCode::SetTarget2: {
@@ -1210,7 +1212,8 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
         break;
       }
       case ActionCode::CallFunction: {
-        std::u16string name = vm_.toString(pop());
+        const Value nameText = vm_.toStringValue(pop());
+        const std::u16string& name = nameText.asString();
         std::vector<Value> args = popArgs();
         // A function found on a with object, a timeline or at the end of a
         // path runs with that object as "this".
@@ -1329,7 +1332,7 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
       case ActionCode::GetMember: {
         Value name = pop();
         Value target = pop();
-        push(vm_.getMember(target, vm_.toString(name)));
+        push(vm_.getMember(target, vm_.toStringValue(name).asString()));
         break;
       }
       case ActionCode::SetMember: {
@@ -1337,8 +1340,8 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
         Value name = pop();
         Value target = pop();
         // An empty member name stores nothing.
-        std::u16string key = vm_.toString(name);
-        if (!key.empty()) vm_.setMember(target, key, value);
+        const Value key = vm_.toStringValue(name);
+        if (key.stringLength() != 0) vm_.setMember(target, key.asString(), value);
         break;
       }
       case ActionCode::Increment:
@@ -1412,11 +1415,12 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
         break;
       }
       case ActionCode::ConstantPool: {
-        auto pool = std::make_shared<std::vector<std::u16string>>();
+        // Kept as values: a push of a constant then copies no text.
+        auto pool = std::make_shared<std::vector<Value>>();
         std::uint16_t count = u16(payload);
         std::size_t at = payload + 2;
         for (std::uint16_t i = 0; i < count && at < payloadEnd; ++i)
-          pool->push_back(readString(at, payloadEnd));
+          pool->push_back(Value(readString(at, payloadEnd)));
         act_.constants = std::move(pool);
         break;
       }

@@ -16,6 +16,21 @@ std::u16string numberToString(double value) {
   if (std::isnan(value)) return u"NaN";
   if (std::isinf(value)) return value > 0 ? u"Infinity" : u"-Infinity";
   if (value == 0) return u"0";
+  // Whole numbers below 1e15 have at most 15 digits and print exactly; they
+  // are most of what scripts convert (array indices, counters), so they skip
+  // the general formatting.
+  if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
+    char16_t digits[17];
+    char16_t* end = digits + sizeof digits / sizeof digits[0];
+    char16_t* at = end;
+    auto magnitude = static_cast<std::uint64_t>(std::fabs(value));
+    do {
+      *--at = static_cast<char16_t>(u'0' + magnitude % 10);
+      magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) *--at = u'-';
+    return std::u16string(at, end);
+  }
 
   // 15 significant digits, correctly rounded, then laid out by hand.
   char buffer[40];

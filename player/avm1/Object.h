@@ -130,7 +130,7 @@ class Function : public Object {
   std::uint8_t registerCount = 0;
   std::uint16_t flags = 0;
   Scope* scope = nullptr;
-  std::shared_ptr<const std::vector<std::u16string>> constants;
+  std::shared_ptr<const std::vector<Value>> constants;
   // The clip whose timeline defined the function: its target when called.
   Object* baseClip = nullptr;
 

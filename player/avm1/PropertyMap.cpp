@@ -21,15 +21,53 @@ std::u16string foldCase(std::u16string_view text) {
   return out;
 }
 
+bool sameFolded(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i] && lowerCase(a[i]) != lowerCase(b[i])) return false;
+  return true;
+}
+
+std::uint32_t PropertyMap::foldedHash(std::u16string_view name) {
+  // FNV-1a over the folded code units.
+  std::uint32_t h = 2166136261u;
+  for (char16_t c : name) {
+    h ^= c < 0x80 ? (c >= u'A' && c <= u'Z' ? c + 32u : c) : lowerCase(c);
+    h *= 16777619u;
+  }
+  // Names like "0" ... "19999" differ in few bits; mixing spreads them over
+  // the slots so the probe runs stay short.
+  h ^= h >> 16;
+  h *= 0x85ebca6bu;
+  h ^= h >> 13;
+  h *= 0xc2b2ae35u;
+  h ^= h >> 16;
+  return h;
+}
+
 int PropertyMap::indexOf(std::u16string_view name, bool caseSensitive) const {
-  auto it = byFolded_.find(foldCase(name));
-  if (it == byFolded_.end()) return -1;
-  for (std::uint32_t index : it->second) {
+  if (slots_.empty()) {
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      const Entry& e = entries_[i];
+      if (!e.alive) continue;
+      if (caseSensitive ? e.name == name : sameFolded(e.name, name)) return static_cast<int>(i);
+    }
+    return -1;
+  }
+  // Spellings that fold alike share a hash: the oldest match wins, as in a
+  // search from the front.
+  const std::uint32_t hash = foldedHash(name);
+  const std::size_t mask = slots_.size() - 1;
+  int found = -1;
+  for (std::size_t at = hash & mask; slots_[at].entryPlusOne != 0; at = (at + 1) & mask) {
+    if (slots_[at].hash != hash) continue;
+    const std::uint32_t index = slots_[at].entryPlusOne - 1;
     const Entry& e = entries_[index];
     if (!e.alive) continue;
-    if (!caseSensitive || e.name == name) return static_cast<int>(index);
+    if (found >= 0 && static_cast<int>(index) > found) continue;
+    if (caseSensitive ? e.name == name : sameFolded(e.name, name)) found = static_cast<int>(index);
   }
-  return -1;
+  return found;
 }
 
 Property* PropertyMap::find(std::u16string_view name, bool caseSensitive) {
@@ -49,9 +87,19 @@ const std::u16string* PropertyMap::storedName(std::u16string_view name, bool cas
 
 Property& PropertyMap::add(std::u16string name, Property property) {
   auto index = static_cast<std::uint32_t>(entries_.size());
-  byFolded_[foldCase(name)].push_back(index);
-  entries_.push_back(Entry{std::move(name), std::move(property), true});
+  // Most objects hold a few properties (a prototype link, a constructor, some
+  // members): one allocation for them instead of a regrowth per add.
+  if (entries_.capacity() == 0) entries_.reserve(4);
+  const std::uint32_t hash = foldedHash(name);
+  entries_.push_back(Entry{std::move(name), std::move(property), true, hash});
   ++live_;
+  if (slots_.empty()) {
+    if (entries_.size() >= kIndexFrom) reindex();
+  } else if (entries_.size() * 2 > slots_.size()) {
+    reindex();
+  } else {
+    insertSlot(index);
+  }
   return entries_.back().property;
 }
 
@@ -72,9 +120,24 @@ void PropertyMap::rebuildIndex() {
   for (Entry& e : entries_)
     if (e.alive) kept.push_back(std::move(e));
   entries_ = std::move(kept);
-  byFolded_.clear();
+  slots_.clear();
+  if (entries_.size() >= kIndexFrom) reindex();
+}
+
+void PropertyMap::reindex() {
+  std::size_t size = 16;
+  while (size < entries_.size() * 4) size *= 2;
+  slots_.assign(size, Slot{});
   for (std::uint32_t i = 0; i < entries_.size(); ++i)
-    byFolded_[foldCase(entries_[i].name)].push_back(i);
+    if (entries_[i].alive) insertSlot(i);
+}
+
+void PropertyMap::insertSlot(std::uint32_t index) {
+  const std::size_t mask = slots_.size() - 1;
+  const std::uint32_t hash = entries_[index].hash;
+  std::size_t at = hash & mask;
+  while (slots_[at].entryPlusOne != 0) at = (at + 1) & mask;
+  slots_[at] = Slot{hash, index + 1};
 }
 
 }  // namespace avm1

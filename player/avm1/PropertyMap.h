@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "player/avm1/Value.h"
@@ -47,6 +46,8 @@ struct Property {
 
 // Lower-cases the way identifier comparison below SWF 7 folds letters.
 std::u16string foldCase(std::u16string_view text);
+// foldCase(a) == foldCase(b), without making the folded texts.
+bool sameFolded(std::u16string_view a, std::u16string_view b);
 
 class PropertyMap {
  public:
@@ -76,12 +77,29 @@ class PropertyMap {
     std::u16string name;
     Property property;
     bool alive = true;
+    // Hash of the folded name, for the index.
+    std::uint32_t hash = 0;
   };
+  // Maps this small are searched entry by entry; larger ones get the index.
+  static constexpr std::size_t kIndexFrom = 12;
+
+  static std::uint32_t foldedHash(std::u16string_view name);
   int indexOf(std::u16string_view name, bool caseSensitive) const;
+  // Drops erased entries and builds the index again.
   void rebuildIndex();
+  // Fills the index from the entries, with room to add as many again.
+  void reindex();
+  void insertSlot(std::uint32_t index);
 
   std::vector<Entry> entries_;
-  std::unordered_map<std::u16string, std::vector<std::uint32_t>> byFolded_;
+  // Open addressing by folded hash, never more than half full; the hash
+  // sits in the slot so a probe reads no entry it does not match. Empty
+  // while the map is small.
+  struct Slot {
+    std::uint32_t hash = 0;
+    std::uint32_t entryPlusOne = 0;  // 0: free
+  };
+  std::vector<Slot> slots_;
   std::size_t live_ = 0;
 };
 

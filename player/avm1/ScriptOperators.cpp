@@ -26,7 +26,11 @@ Value scriptAdd(Vm& vm, const Value& a, const Value& b) {
   Value pb = operatorOperand(vm, b);
   // With text on either side an object left over is asked for its toString;
   // otherwise it counts as NaN.
-  if (pa.isString() || pb.isString()) return Value(vm.toString(pa) + vm.toString(pb));
+  if (pa.isString() || pb.isString()) {
+    // Strings stay as they are, so a long left side is shared, not copied.
+    Value left = vm.toStringValue(pa);
+    return Value::concat(left, vm.toStringValue(pb));
+  }
   auto number = [&](const Value& p) {
     return p.isObject() ? std::numeric_limits<double>::quiet_NaN() : vm.toNumber(p);
   };

@@ -1,8 +1,11 @@
 #pragma once
 // An ActionScript value: undefined, null, boolean, number, string or object.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
+
+#include "player/avm1/SharedString.h"
 
 namespace avm1 {
 
@@ -16,13 +19,20 @@ class Value {
   Value(bool b) : type_(ValueType::Boolean), bool_(b) {}
   Value(double n) : type_(ValueType::Number), number_(n) {}
   Value(int n) : type_(ValueType::Number), number_(n) {}
-  Value(std::u16string s) : type_(ValueType::String), string_(std::move(s)) {}
-  Value(const char16_t* s) : type_(ValueType::String), string_(s) {}
+  Value(std::u16string s) : type_(ValueType::String), string_(SharedString::make(std::move(s))) {}
+  Value(const char16_t* s) : Value(std::u16string(s)) {}
   // A null pointer is the null value.
   Value(Object* o) : type_(o ? ValueType::Object : ValueType::Null), object_(o) {}
 
   static Value undefined() { return Value(); }
   static Value null() { return Value(static_cast<Object*>(nullptr)); }
+  // Two string values joined; the text is shared, not copied, when long.
+  static Value concat(const Value& a, const Value& b) {
+    Value v;
+    v.type_ = ValueType::String;
+    v.string_ = SharedString::concat(a.string_, b.string_);
+    return v;
+  }
 
   ValueType type() const { return type_; }
   bool isUndefined() const { return type_ == ValueType::Undefined; }
@@ -36,14 +46,22 @@ class Value {
 
   bool asBoolean() const { return bool_; }
   double asNumber() const { return number_; }
-  const std::u16string& asString() const { return string_; }
+  const std::u16string& asString() const { return string_ ? string_->text() : emptyText(); }
+  // The length of a string value without joining its parts.
+  std::size_t stringLength() const { return string_ ? string_->length() : 0; }
   Object* asObject() const { return type_ == ValueType::Object ? object_ : nullptr; }
 
  private:
   ValueType type_ = ValueType::Undefined;
   bool bool_ = false;
   double number_ = 0;
-  std::u16string string_;
+  static const std::u16string& emptyText() {
+    static const std::u16string empty;
+    return empty;
+  }
+
+  // Shared: copying a string value copies no text.
+  SharedString::Ptr string_;
   Object* object_ = nullptr;
 };
 

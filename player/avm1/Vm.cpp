@@ -9,6 +9,7 @@
 #include "player/avm1/Builtins.h"
 #include "player/avm1/Interpreter.h"
 #include "player/avm1/NumberFormat.h"
+#include "player/swf/ActionCodes.h"
 #include "util/text/Utf8.h"
 
 namespace avm1 {
@@ -24,7 +25,7 @@ constexpr std::uint16_t kVersionFlags = propflags::Version6 | propflags::HiddenF
 
 bool sameName(std::u16string_view a, std::u16string_view b, bool caseSensitive) {
   if (caseSensitive) return a == b;
-  return a.size() == b.size() && foldCase(a) == foldCase(b);
+  return sameFolded(a, b);
 }
 
 // "12" is an array index; "012", "-1" and "1.5" are not.
@@ -779,11 +780,19 @@ Value Vm::callFunction(Function* f, Object* thisObject, std::vector<Value>& args
   act.scope = newScope(ScopeKind::Local, locals, outer);
   act.baseScope = act.scope;
 
-  Object* arguments = newArray(args);
-  define(arguments, u"callee", f, propflags::DontEnum);
-  define(arguments, u"caller", current_ && current_->callee ? Value(current_->callee) : Value::null(),
-         propflags::DontEnum);
-  act.arguments = arguments;
+  // A function that suppresses "arguments" without a register for it
+  // cannot reach the object, so it is not made.
+  using namespace swf::function2;
+  const bool argumentsUnused =
+      f->isFunction2 && (f->flags & SuppressArguments) && !(f->flags & PreloadArguments);
+  if (!argumentsUnused) {
+    Object* arguments = newArray(args);
+    define(arguments, u"callee", f, propflags::DontEnum);
+    define(arguments, u"caller", current_ && current_->callee ? Value(current_->callee) : Value::null(),
+           propflags::DontEnum);
+    act.arguments = arguments;
+  }
+  act.args = &args;
   return runFunctionBody(f, act);
 }
 

@@ -130,6 +130,8 @@ class Vm {
   Value toPrimitive(const Value& v, Hint hint = Hint::None);
   double toNumber(const Value& v);
   std::u16string toString(const Value& v);
+  // toString as a value; a string value is given back as it is, sharing its text.
+  Value toStringValue(const Value& v) { return v.isString() ? v : Value(toString(v)); }
   bool toBoolean(const Value& v);
   // Boxes primitives by constructing whatever _global.Number, Boolean or
   // String holds now; undefined, null and a failed construction give nullptr.

@@ -143,6 +143,22 @@ TEST_F(Dispatch, Flash9ReadySwitchesOnlyTheAskingForm) {
   EXPECT_FALSE(mainForm.link.movie().isActionScript3());
 }
 
+TEST_F(Dispatch, TheLibrarysLastStartUpCommandsAnnounceTheAskingForm) {
+  int mainAnnouncements = 0;
+  int toolsAnnouncements = 0;
+  mainForm.link.setScriptReadyListener([&] { ++mainAnnouncements; });
+  toolsForm.link.setScriptReadyListener([&] { ++toolsAnnouncements; });
+  request(u"orv.hasEI", u"1", u"<{vorn}>\"null\"");
+  request(u"orv.initialise", u"1");
+  EXPECT_EQ(toolsAnnouncements, 0) << "the form list is still to come";
+  request(u"orv.initforms", u"1");
+  EXPECT_EQ(toolsAnnouncements, 1);
+  request(u"orv.flash9ready", u"1");
+  EXPECT_EQ(toolsAnnouncements, 2);
+  request(u"orv.initforms", u"9");
+  EXPECT_EQ(mainAnnouncements, 0);
+}
+
 TEST_F(Dispatch, FormsAreFoundByIdAndName) {
   EXPECT_EQ(registry.formById(1), &toolsForm.link);
   EXPECT_EQ(registry.formById(2), nullptr);

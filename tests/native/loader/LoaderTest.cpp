@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bridge/Events.h"
+#include "bridge/MovieReadiness.h"
 #include "tests/native/loader/LoaderHost.h"
 
 namespace orv::testing {
@@ -233,6 +234,39 @@ TEST(LoaderMovie, EventsReachHandlersThenListenersInOrder) {
             "own handler\n"
             "on handler\n"
             "function 2 D:\\b c.txt\n");
+}
+
+// The loader announces itself ("orv.initforms") before it loads the real
+// movie, so an event raised inside the announcement finds none of the real
+// movie's handlers; once the frame has ended, the real movie has replaced the
+// loader and takes it. This is why a form holds SplashClosed until then.
+TEST(LoaderMovie, EventsHeldUntilTheAnnouncingFrameEndsReachTheRealMovie) {
+  LoaderHost host(12, u"main");
+  addApplication(host);
+  MovieReadiness readiness;
+  readiness.raiseWhenReady([&] { events::raiseSplashClosed(host.link()); });
+  int announcements = 0;
+  host.link().setScriptReadyListener([&] {
+    ++announcements;
+    events::raiseSplashClosed(host.link());
+  });
+  ASSERT_TRUE(host.play(
+      "function onSplashClosed(empty) { trace('handler [' + empty + '] ' + arguments.length); }\n"
+      "orv.Application.addEventListener('SplashClosed', function(e) {\n"
+      "  trace('listener ' + e.status);\n"
+      "});\n"
+      "trace('real movie');\n",
+      1));
+  EXPECT_EQ(announcements, 1);
+  EXPECT_EQ(host.traces(), "real movie\n") << "raised inside the announcement, the event is lost";
+
+  host.clearTraces();
+  readiness.markReady();
+  EXPECT_EQ(host.traces(), "handler [] 1\nlistener true\n");
+  readiness.markReady();
+  readiness.raiseWhenReady([&] { events::raiseSplashClosed(host.link()); });
+  EXPECT_EQ(host.traces(), "handler [] 1\nlistener true\nhandler [] 1\nlistener true\n")
+      << "held once, then raised at once";
 }
 
 TEST(LoaderMovie, WithoutADeclarationTheRealMovieStaysUnloaded) {

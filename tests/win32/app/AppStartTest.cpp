@@ -59,6 +59,35 @@ TEST(AppStart, PlaysAVersionSixMovieThroughTheLoader) {
   EXPECT_THAT(traced, ::testing::HasSubstr("orv.initialise"));
 }
 
+// The splash closes before the transparent main form's movie is in the
+// player; the movie gets SplashClosed all the same, after it has started. This
+// one carries no library and never announces itself, so it gets the event
+// once it has had its time to start.
+TEST(AppStart, TheMainMovieGetsSplashClosedAfterItStarted) {
+  TraceFile trace;
+  Project project(R"(, "splash": {"image": "splash.bmp", "duration": 300})",
+                  R"(, "type": "transparent")",
+                  testing::readBytes(fs::path(ORV_APP_TEST_MOVIES) / "SplashClosed.swf"));
+  project.write("splash.bmp", testing::tinyBitmap(30, 20));
+  RuntimeProcess run(project.packed(), project.folder());
+  ASSERT_TRUE(run.started);
+  HWND form = run.waitForWindow(L"ORVVORN3WINDOW");
+  ASSERT_NE(form, nullptr);
+  const std::string handler = "host calls onSplashClosed!}}v{}!\n";
+  const std::string event =
+      "host calls orv.__dispatchEvent!}}v{}!SplashClosed!}}v{}!Application!}}v{}!!}}v{}!"
+      "status<{v}>true\n";
+  const std::string traced = trace.waitFor({handler, event});
+  PostMessageW(form, WM_CLOSE, 0, 0);
+  EXPECT_EQ(run.exitCode(), 0);
+  const auto started = traced.find("splash movie: started");
+  ASSERT_NE(started, std::string::npos);
+  ASSERT_NE(traced.find(handler), std::string::npos);
+  EXPECT_LT(started, traced.find(handler));
+  EXPECT_LT(traced.find(handler), traced.find(event));
+  EXPECT_EQ(traced.find(handler), traced.rfind(handler)) << "once";
+}
+
 TEST(AppStart, FindsTheFallbackFileInTheWorkingFolderOnly) {
   Project project;
   TempFolder working;

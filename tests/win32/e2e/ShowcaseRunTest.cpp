@@ -46,6 +46,13 @@ std::string faultLines(const std::string& traced) {
   return faults;
 }
 
+// How often a piece occurs in a text.
+int occurrences(const std::string& text, const std::string& piece) {
+  int count = 0;
+  for (auto at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++count;
+  return count;
+}
+
 class ShowcaseRun : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -92,6 +99,22 @@ TEST_F(ShowcaseRun, EveryFormTypeOpensAndTheTrayIconComesUp) {
   EXPECT_TRUE(serveUntil([&] {
     return GetLayeredWindowAttributes(alpha, nullptr, &opacity, nullptr) && opacity == 190;
   })) << "the fade-in stops at the form's alpha, not at " << int(opacity);
+}
+
+// The splash goes before the main form's movie runs; the movie still hears
+// of it, once, as soon as its handler and listener exist.
+TEST_F(ShowcaseRun, TheMainMovieHearsThatTheSplashClosed) {
+  const std::string traced =
+      trace_.waitFor({"showcase: splash closed", "showcase: SplashClosed event, status true"});
+  EXPECT_EQ(occurrences(traced, "showcase: splash closed"), 1);
+  EXPECT_EQ(occurrences(traced, "showcase: SplashClosed event"), 1);
+  const auto ready = traced.find("showcase: ready");
+  const auto handler = traced.find("showcase: splash closed");
+  const auto listener = traced.find("showcase: SplashClosed event, status true");
+  ASSERT_NE(handler, std::string::npos);
+  ASSERT_NE(listener, std::string::npos);
+  EXPECT_LT(ready, handler) << "the movie had started";
+  EXPECT_LT(handler, listener) << "the handler first, then the listeners";
 }
 
 TEST_F(ShowcaseRun, EmbeddedFilesAreExtractedByteForByte) {

@@ -76,21 +76,60 @@ TEST_F(Splash, CentredTopmostAndPainted) {
   }
 }
 
-TEST_F(Splash, ClosingRaisesSplashClosedOnTheOwnersMovie) {
+// The splash closes while its form is made, before the form's movie is up:
+// the event waits until the movie's library has announced itself and the
+// announcing call has returned.
+TEST_F(Splash, SplashClosedWaitsUntilTheMovieCanTakeIt) {
   const DWORD start = GetTickCount();
   ASSERT_TRUE(runSplash(splash, solidBmp(4, 4, RGB(0, 0, 255), false), 0, 300, 200, main(),
                         GetModuleHandleW(nullptr)));
   EXPECT_LT(GetTickCount() - start, 1000u) << "duration 0 closes on the first tick";
   EXPECT_EQ(splash.window(), nullptr);
-  EXPECT_EQ(app.handlerArguments("onSplashClosed").size(), 1u);
+  EXPECT_TRUE(app.host.requestsWith("SplashClosed").empty()) << "no library has announced itself yet";
+
+  app.registryOfForms.dispatchCommand(u"orv.initforms", u"0", u"");
+  EXPECT_TRUE(app.host.requestsWith("SplashClosed").empty()) << "not inside the announcing call";
+  ASSERT_TRUE(pumpUntil([&] { return !app.handlerArguments("onSplashClosed").empty(); }, 1000));
+  EXPECT_EQ(app.handlerArguments("onSplashClosed"), std::vector<std::string>{""});
   EXPECT_EQ(app.host.requestsWith("SplashClosed!}}v{}!Application").size(), 1u);
 
+  // The movie is up now, so a later splash's event goes at once.
   app.host.requests.clear();
   const DWORD longer = GetTickCount();
   ASSERT_TRUE(runSplash(splash, solidBmp(4, 4, RGB(0, 0, 255), false), 200, 300, 200, main(),
                         GetModuleHandleW(nullptr)));
   EXPECT_GE(GetTickCount() - longer, 190u);
   EXPECT_EQ(app.handlerArguments("onSplashClosed").size(), 1u);
+  pumpFor(100);
+  EXPECT_EQ(app.handlerArguments("onSplashClosed").size(), 1u);
+}
+
+TEST_F(Splash, AnActionScript3MovieGetsTheHandlerThroughItsCallback) {
+  ASSERT_TRUE(runSplash(splash, solidBmp(4, 4, RGB(0, 0, 255), false), 0, 300, 200, main(),
+                        GetModuleHandleW(nullptr)));
+  // Its library sends the form list, then switches the form in the same
+  // script; the event waits for both.
+  app.registryOfForms.dispatchCommand(u"orv.initforms", u"0", u"");
+  app.registryOfForms.dispatchCommand(u"orv.flash9ready", u"0", u"");
+  ASSERT_TRUE(pumpUntil([&] { return !app.host.requestsWith("SplashClosed").empty(); }, 1000));
+  EXPECT_EQ(app.host.requestsWith("ORVAS3EVENTCALLBACK\"><arguments><string>onSplashClosed!}}v{}!<")
+                .size(),
+            1u);
+  EXPECT_TRUE(app.handlerArguments("onSplashClosed").empty());
+  EXPECT_EQ(app.host.requestsWith("SplashClosed!}}v{}!Application").size(), 1u);
+}
+
+// A newer movie without a library never announces itself; it gets the event
+// once it has had its time to start, and start-up never waited for it.
+TEST_F(Splash, AMovieThatNeverAnnouncesItselfGetsTheEventAfterADeadline) {
+  ASSERT_TRUE(runSplash(splash, solidBmp(4, 4, RGB(0, 0, 255), false), 0, 300, 200, main(),
+                        GetModuleHandleW(nullptr)));
+  const DWORD closed = GetTickCount();
+  ASSERT_TRUE(pumpUntil([&] { return !app.handlerArguments("onSplashClosed").empty(); }, 10000));
+  EXPECT_GE(GetTickCount() - closed, 1500u);
+  pumpFor(300);
+  EXPECT_EQ(app.handlerArguments("onSplashClosed").size(), 1u);
+  EXPECT_EQ(app.host.requestsWith("SplashClosed!}}v{}!Application").size(), 1u);
 }
 
 TEST_F(Splash, NoPictureNoSplash) {

@@ -1,0 +1,62 @@
+#include "player/avm1/SharedString.h"
+
+#include <vector>
+
+namespace avm1 {
+
+namespace {
+// Below this many code units a concatenation is copied at once: cheaper than
+// keeping parts, and most results of + are this short.
+constexpr std::size_t kKeepPartsFrom = 256;
+}  // namespace
+
+SharedString::SharedString(Ptr left, Ptr right)
+    : left_(std::move(left)), right_(std::move(right)), length_(left_->length() + right_->length()) {}
+
+SharedString::~SharedString() {
+  if (left_ || right_) release(left_, right_);
+}
+
+SharedString::Ptr SharedString::concat(const Ptr& a, const Ptr& b) {
+  if (!a || a->length() == 0) return b ? b : make(u"");
+  if (!b || b->length() == 0) return a;
+  if (a->length() + b->length() < kKeepPartsFrom) return make(a->text() + b->text());
+  return std::make_shared<const SharedString>(a, b);
+}
+
+void SharedString::join() const {
+  std::u16string out;
+  out.reserve(length_);
+  // Depth first, left before right, with an explicit stack: appending in a
+  // loop makes chains as long as the loop.
+  std::vector<const SharedString*> pending{right_.get(), left_.get()};
+  while (!pending.empty()) {
+    const SharedString* s = pending.back();
+    pending.pop_back();
+    if (!s->left_) {
+      out += s->text_;
+      continue;
+    }
+    pending.push_back(s->right_.get());
+    pending.push_back(s->left_.get());
+  }
+  text_ = std::move(out);
+  release(left_, right_);
+}
+
+void SharedString::release(Ptr& left, Ptr& right) {
+  std::vector<Ptr> doomed;
+  doomed.push_back(std::move(left));
+  doomed.push_back(std::move(right));
+  while (!doomed.empty()) {
+    Ptr s = std::move(doomed.back());
+    doomed.pop_back();
+    // The last owner takes the parts over, so s dies without children.
+    if (s && s.use_count() == 1 && s->left_) {
+      doomed.push_back(std::move(s->left_));
+      doomed.push_back(std::move(s->right_));
+    }
+  }
+}
+
+}  // namespace avm1

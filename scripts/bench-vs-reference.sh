@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# Times the script benchmark movies (tests/bench/avm1/movies) in orvplay and
+# in the reference player and prints, per loop, the median of several runs:
+#
+#   name  orv ms  reference ms  ratio (orv / reference)
+#
+#   bash scripts/bench-vs-reference.sh [--runs N] [--orv-only] [NAME...]
+#
+# Needs the native tree built (as2c, orvplay) and, for the reference column,
+# Debian's chromium and node/npm: the reference tool is copied from the
+# shared folder into a scratch folder and set up there with `npm ci` once.
+# Environment: ORV_BUILD_DIR (default build/native), REFERENCE_RUN_DIR (a
+# prepared copy of the tool), ORV_SHARED_DIR (default ../shared).
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${ORV_BUILD_DIR:-$root/build/native}
+shared=${ORV_SHARED_DIR:-$(cd "$root/.." && pwd)/shared}
+movies_src=$root/tests/bench/avm1/movies
+runs=5
+orv_only=0
+names=()
+while [ $# -gt 0 ]; do
+  case $1 in
+    --runs) runs=$2; shift 2 ;;
+    --orv-only) orv_only=1; shift ;;
+    -h|--help) sed -n '2,14p' "$0"; exit 0 ;;
+    -*) echo "unknown option $1" >&2; exit 2 ;;
+    *) names+=("$1"); shift ;;
+  esac
+done
+
+as2c=$build/tools/as2c/as2c
+orvplay=$build/tools/orvplay/orvplay
+for tool in "$as2c" "$orvplay"; do
+  [ -x "$tool" ] || { echo "missing $tool: build the native tree first" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# ---- Build the movies ------------------------------------------------------
+if [ ${#names[@]} -eq 0 ]; then
+  for src in "$movies_src"/*.as; do
+    n=$(basename "$src" .as)
+    [ "$n" = clock ] || names+=("$n")
+  done
+fi
+swfs=()
+for n in "${names[@]}"; do
+  src=$movies_src/$n.as
+  [ -f "$src" ] || { echo "no benchmark $n" >&2; exit 2; }
+  version=$(sed -n 's|^// swf-version: *\([0-9]*\).*|\1|p' "$src" | head -1)
+  "$as2c" "$src" -o "$work/$n.swf" --swf-version "${version:-8}"
+  swfs+=("$work/$n.swf")
+done
+
+# Reads "name ms" lines from stdin and appends "name ms" to the results file.
+collect() { awk 'NF == 2 && $2 ~ /^[0-9]+$/ { print $1, $2 }' >> "$1"; }
+
+# ---- orvplay ---------------------------------------------------------------
+: > "$work/orv.txt"
+for ((r = 1; r <= runs; r++)); do
+  for swf in "${swfs[@]}"; do
+    "$orvplay" "$swf" --frames 1 2>/dev/null | collect "$work/orv.txt" || true
+  done
+done
+
+# ---- The reference player --------------------------------------------------
+: > "$work/ref.txt"
+if [ $orv_only -eq 0 ]; then
+  ref=${REFERENCE_RUN_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/orv-reference-run}
+  if [ ! -d "$ref/node_modules" ]; then
+    mkdir -p "$ref"
+    cp -r "$shared/tools/ruffle-run/." "$ref/"
+    (cd "$ref" && npm ci --silent) >&2
+  fi
+  for ((r = 1; r <= runs; r++)); do
+    # One browser for all movies; --step runs frame 1 alone, and Date keeps
+    # the wall clock.
+    node "$ref/ruffle-run.mjs" "${swfs[@]}" --step --frames 1 --max-execution 60 2>/dev/null |
+      collect "$work/ref.txt" || true
+  done
+fi
+
+# ---- The table -------------------------------------------------------------
+median() {
+  awk -v n="$1" '$1 == n { print $2 }' "$2" | sort -n |
+    awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+printf '%-18s %10s %14s %8s\n' name "orv ms" "reference ms" ratio
+for n in "${names[@]}"; do
+  o=$(median "$n" "$work/orv.txt")
+  f=$(median "$n" "$work/ref.txt")
+  ratio=$(awk -v o="$o" -v f="$f" 'BEGIN { if (o == "-" || f == "-") print "-"; else if (f == 0) print "inf"; else printf "%.2f", o / f }')
+  printf '%-18s %10s %14s %8s\n' "$n" "$o" "$f" "$ratio"
+done

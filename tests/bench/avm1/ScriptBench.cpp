@@ -1,0 +1,69 @@
+// Hot paths of the script machine, each against the way it was done before
+// in the same run:
+// - appending to one string in a loop (s += part): a copy of the whole text
+//   per step, against shared values that keep long parts until read;
+// - case-insensitive property lookup (movies below SWF 7): folding the name
+//   into a new string and hashing that, against PropertyMap's folding hash.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "player/avm1/PropertyMap.h"
+#include "player/avm1/Value.h"
+
+namespace {
+
+constexpr int kAppends = 20000;
+
+void AppendCopyingText(benchmark::State& state) {
+  for (auto _ : state) {
+    std::u16string s;
+    for (int i = 0; i < kAppends; ++i) {
+      std::u16string next = s + u"ab";
+      s = next;
+    }
+    benchmark::DoNotOptimize(s.data());
+  }
+}
+BENCHMARK(AppendCopyingText)->Unit(benchmark::kMillisecond);
+
+void AppendSharedValues(benchmark::State& state) {
+  for (auto _ : state) {
+    avm1::Value s(u"");
+    const avm1::Value part(u"ab");
+    for (int i = 0; i < kAppends; ++i) s = avm1::Value::concat(s, part);
+    benchmark::DoNotOptimize(s.asString().data());
+  }
+}
+BENCHMARK(AppendSharedValues)->Unit(benchmark::kMillisecond);
+
+std::vector<std::u16string> names(int count) {
+  std::vector<std::u16string> out;
+  for (int i = 0; i < count; ++i) out.push_back(u"Member" + std::u16string(1, char16_t(u'A' + i % 26)) +
+                                                std::u16string(1, char16_t(u'a' + i / 26 % 26)));
+  return out;
+}
+
+void LookupFoldedCopy(benchmark::State& state) {
+  const auto keys = names(static_cast<int>(state.range(0)));
+  std::unordered_map<std::u16string, std::vector<std::uint32_t>> index;
+  for (std::uint32_t i = 0; i < keys.size(); ++i) index[avm1::foldCase(keys[i])].push_back(i);
+  for (auto _ : state)
+    for (const auto& k : keys) benchmark::DoNotOptimize(index.find(avm1::foldCase(k)));
+}
+BENCHMARK(LookupFoldedCopy)->Arg(4)->Arg(200);
+
+void LookupPropertyMap(benchmark::State& state) {
+  const auto keys = names(static_cast<int>(state.range(0)));
+  avm1::PropertyMap map;
+  for (const auto& k : keys) map.add(k, avm1::Property{});
+  for (auto _ : state)
+    for (const auto& k : keys) benchmark::DoNotOptimize(map.find(k, false));
+}
+BENCHMARK(LookupPropertyMap)->Arg(4)->Arg(200);
+
+}  // namespace
+
+BENCHMARK_MAIN();
