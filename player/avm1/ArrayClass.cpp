@@ -77,6 +77,12 @@ std::u16string join(Vm& vm, Object* a, const std::u16string& separator) {
 }
 
 // Compares two values for sort() with the option flags.
+// NaN sorts after every number, so the order stays total.
+int compareNumbers(double a, double b) {
+  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) - std::isnan(b);
+  return a < b ? -1 : (a > b ? 1 : 0);
+}
+
 int compareValues(Vm& vm, const Value& x, const Value& y, int flags, Object* compare) {
   if (compare) {
     double r = vm.toNumber(vm.call(compare, Value::undefined(), {x, y}));
@@ -84,10 +90,7 @@ int compareValues(Vm& vm, const Value& x, const Value& y, int flags, Object* com
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
   }
   if (flags & kNumeric) {
-    if (x.isNumber() && y.isNumber()) {
-      double a = x.asNumber(), b = y.asNumber();
-      return a < b ? -1 : (a > b ? 1 : 0);
-    }
+    if (x.isNumber() && y.isNumber()) return compareNumbers(x.asNumber(), y.asNumber());
   }
   std::u16string a = vm.toString(x);
   std::u16string b = vm.toString(y);
@@ -96,6 +99,45 @@ int compareValues(Vm& vm, const Value& x, const Value& y, int flags, Object* com
     b = foldCase(b);
   }
   return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+// The player's quicksort, whose order of equal elements scripts can see:
+// ranges of two and three are settled by compare-and-swap; longer ones
+// partition around their middle element, moved to the front first. Ranges
+// wait on an explicit stack, so sorted or hostile input cannot run deep.
+template <class Compare>
+void playerQuickSort(std::vector<std::size_t>& v, Compare compare) {
+  auto cmp = [&](std::size_t i, std::size_t j) { return compare(v[i], v[j]); };
+  std::vector<std::pair<std::size_t, std::size_t>> ranges;
+  if (v.size() > 1) ranges.emplace_back(0, v.size() - 1);
+  while (!ranges.empty()) {
+    const auto [lo, hi] = ranges.back();
+    ranges.pop_back();
+    const std::size_t size = hi - lo + 1;
+    if (size == 2) {
+      if (cmp(lo, hi) > 0) std::swap(v[lo], v[hi]);
+      continue;
+    }
+    if (size == 3) {
+      if (cmp(lo, lo + 1) > 0) std::swap(v[lo], v[lo + 1]);
+      if (cmp(lo + 1, hi) > 0) {
+        std::swap(v[lo + 1], v[hi]);
+        if (cmp(lo, lo + 1) > 0) std::swap(v[lo], v[lo + 1]);
+      }
+      continue;
+    }
+    std::swap(v[lo + size / 2], v[lo]);
+    std::size_t i = lo, j = hi + 1;
+    for (;;) {
+      do ++i; while (i <= hi && cmp(i, lo) <= 0);
+      do --j; while (j > lo && cmp(j, lo) >= 0);
+      if (j < i) break;
+      std::swap(v[i], v[j]);
+    }
+    std::swap(v[lo], v[j]);
+    if (j > lo + 1) ranges.emplace_back(lo, j - 1);
+    if (j + 1 < hi) ranges.emplace_back(j + 1, hi);
+  }
 }
 
 // Sort keys with each primitive converted to text once, rather than at every
@@ -117,8 +159,7 @@ int comparePrepared(Vm& vm, const Value& x, const Value& y, int flags) {
     int c = x.asString().compare(y.asString());
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
   }
-  if ((flags & kNumeric) && x.isNumber() && y.isNumber())
-    return x.asNumber() < y.asNumber() ? -1 : (x.asNumber() > y.asNumber() ? 1 : 0);
+  if ((flags & kNumeric) && x.isNumber() && y.isNumber()) return compareNumbers(x.asNumber(), y.asNumber());
   return compareValues(vm, x, y, flags, nullptr);
 }
 
@@ -129,10 +170,10 @@ Value sortArray(Vm& vm, Object* self, const std::vector<Value>& values, int flag
   std::vector<std::size_t> positions(values.size());
   for (std::size_t i = 0; i < positions.size(); ++i) positions[i] = i;
   bool duplicate = false;
-  std::stable_sort(positions.begin(), positions.end(), [&](std::size_t a, std::size_t b) {
+  playerQuickSort(positions, [&](std::size_t a, std::size_t b) {
     int c = order(a, b);
     if (c == 0) duplicate = true;
-    return c < 0;
+    return c;
   });
   if ((flags & kUniqueSort) && duplicate) return Value(0.0);
   if (flags & kReturnIndexedArray) {
@@ -297,9 +338,11 @@ void installArrayClass(Vm& vm) {
     int flags = 0;
     if (!args.empty()) {
       const Value& first = args[0];
-      if (Object* f = first.asObject())
-        compare = f->isFunction() ? f : nullptr;
-      else if (first.isNumber())
+      // An object that cannot be called sorts nothing and returns the array.
+      if (Object* f = first.asObject()) {
+        if (!f->isFunction()) return Value(self);
+        compare = f;
+      } else if (first.isNumber())
         flags = vm.toInt32(first);
       else
         return Value();

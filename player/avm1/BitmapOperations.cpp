@@ -190,6 +190,16 @@ class NoiseGenerator {
   std::uint32_t state_;
 };
 
+// The noise generator stores its pixels premultiplied by a shift rather than
+// a division, which reads back one lower now and then.
+std::uint32_t noisePremultiplied(std::uint32_t argb) {
+  const std::uint32_t a = argb >> 24;
+  if (a == 255) return argb;
+  auto channel = [a](std::uint32_t c) { return (c * a + 128) >> 8; };
+  return (a << 24) | (channel((argb >> 16) & 0xFF) << 16) | (channel((argb >> 8) & 0xFF) << 8) |
+         channel(argb & 0xFF);
+}
+
 void noise(BitmapPixels& p, std::int32_t seed, std::int32_t low, std::int32_t high, int channels,
            bool grayScale) {
   NoiseGenerator random(seed);
@@ -207,7 +217,10 @@ void noise(BitmapPixels& p, std::int32_t seed, std::int32_t low, std::int32_t hi
         if (channels & 4) rgb |= random.between(low, high);
       }
       const std::uint32_t alpha = (channels & 8) && p.transparent() ? random.between(low, high) : 255;
-      p.set(x, y, (alpha << 24) | rgb);
+      if (p.transparent())
+        p.setRaw(x, y, noisePremultiplied((alpha << 24) | rgb));
+      else
+        p.set(x, y, (alpha << 24) | rgb);
     }
 }
 

@@ -89,6 +89,7 @@ void Vm::installGlobals() {
   installColorClass(*this);
   installGeomTransform(*this);
   installDisplacementMapFilter(*this);
+  installFilterClasses(*this);
   installPlaceholderClasses(*this);
   installStageDisplayState(*this);
   installAsBroadcaster(*this);

@@ -73,6 +73,7 @@ void installBitmapData(Vm& vm);
 void installColorClass(Vm& vm);
 void installGeomTransform(Vm& vm);
 void installDisplacementMapFilter(Vm& vm);
+void installFilterClasses(Vm& vm);
 void installPlaceholderClasses(Vm& vm);
 void installStageDisplayState(Vm& vm);
 // ASnative and its kin; numbers the built-ins installed before it.

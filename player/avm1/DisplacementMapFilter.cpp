@@ -58,7 +58,7 @@ void installDisplacementMapFilter(Vm& vm) {
     auto state = std::make_unique<DisplacementMapState>();
     if (args.size() > 1) setMapPoint(vm, *state, args[1]);
     self->nativeState = std::move(state);
-    return Value();
+    return Value(self);
   };
   Function* ctor = vm.newClass(u"DisplacementMapFilter", init, nullptr, proto);
   vm.define(packageObject(vm, u"filters"), u"DisplacementMapFilter", Value(ctor));

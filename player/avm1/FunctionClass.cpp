@@ -8,9 +8,11 @@
 namespace avm1 {
 
 namespace {
-// call() and apply() with no object for "this" run the function on _global.
+// call() and apply() with no object for "this", or one that cannot be boxed,
+// run the function on _global.
 Object* thisFor(Vm& vm, const Value& thisValue) {
-  return thisValue.isNullish() ? vm.global() : vm.toObject(thisValue);
+  Object* boxed = vm.toObject(thisValue);
+  return boxed ? boxed : vm.global();
 }
 }  // namespace
 

@@ -36,7 +36,7 @@ void installGeomColorTransform(Vm& vm) {
     for (std::size_t i = 0; i < args.size() && i < kFields.size(); ++i)
       state->values[i] = vm.toNumber(args[i]);
     self->nativeState = std::move(state);
-    return Value();
+    return Value(self);
   };
   Function* ctor = vm.newClass(u"ColorTransform", init, nullptr, proto);
   vm.define(packageObject(vm, u"geom"), u"ColorTransform", Value(ctor));

@@ -518,7 +518,8 @@ bool Interpreter::callMethodAction() {
   }
 
   if (name.empty()) {
-    Object* f = targetObject;
+    // A primitive is boxed first, which scripts can observe, and never calls.
+    Object* f = targetObject ? targetObject : vm_.toObject(target);
     push(f && f->isFunction()
              ? vm_.callFunction(static_cast<Function*>(f), nullptr, args, nullptr, true)
              : Value());
@@ -548,7 +549,8 @@ bool Interpreter::newMethodAction() {
   Value target = pop();
   std::vector<Value> args = popArgs();
   std::u16string name = nameValue.isUndefined() ? std::u16string() : vm_.toString(nameValue);
-  Value ctor = name.empty() ? target : vm_.getMember(target, name);
+  Value ctor = name.empty() ? (target.isObject() ? target : Value(vm_.toObject(target)))
+                            : vm_.getMember(target, name);
   push(vm_.construct(ctor, std::move(args)));
   return !target.isNullish();
 }

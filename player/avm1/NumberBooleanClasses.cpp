@@ -10,7 +10,7 @@ namespace avm1 {
 
 namespace {
 
-Value wrap(Vm& vm, const Value& v) { return vm.toObject(v); }
+Value wrap(Vm& vm, const Value& v) { return vm.wrapPrimitive(v); }
 
 // super(value) in a subclass constructor: "this" becomes the wrapper.
 NativeFn initWrapper(ObjectKind kind, Value (*convert)(Vm&, std::vector<Value>&)) {

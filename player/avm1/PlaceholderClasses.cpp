@@ -8,12 +8,20 @@ namespace avm1 {
 
 namespace {
 
+// What a placeholder's constructor does to the new object and hands back to
+// super(): some of the player's constructors return the object, others nothing.
+Value returnNothing(Vm&, Object*, std::vector<Value>&) { return Value(); }
+Value returnSelf(Vm&, Object* self, std::vector<Value>&) { return Value(self); }
+Value initNetConnection(Vm& vm, Object* self, std::vector<Value>&) {
+  if (self) vm.set(self, u"isConnected", Value(false));
+  return Value();
+}
+
 Function* placeholderClass(Vm& vm, Object* holder, std::u16string_view name,
-                           std::uint16_t flags = propflags::DontEnum) {
+                           std::uint16_t flags = propflags::DontEnum, NativeFn init = returnNothing) {
   Value existing = vm.get(holder, name);
   if (existing.isObject()) return nullptr;
-  Function* ctor = vm.newClass(
-      name, [](Vm&, Object*, std::vector<Value>&) { return Value(); }, nullptr, vm.newObject());
+  Function* ctor = vm.newClass(name, std::move(init), nullptr, vm.newObject());
   vm.define(holder, name, Value(ctor), flags);
   return ctor;
 }
@@ -23,9 +31,10 @@ Function* placeholderClass(Vm& vm, Object* holder, std::u16string_view name,
 void installPlaceholderClasses(Vm& vm) {
   Object* global = vm.global();
   for (const char16_t* name :
-       {u"Camera", u"LocalConnection", u"Microphone", u"NetConnection", u"NetStream",
-        u"SharedObject", u"Video", u"XMLSocket"})
+       {u"Camera", u"Microphone", u"NetStream", u"SharedObject", u"Video", u"XMLSocket"})
     placeholderClass(vm, global, name);
+  placeholderClass(vm, global, u"LocalConnection", propflags::DontEnum, returnSelf);
+  placeholderClass(vm, global, u"NetConnection", propflags::DontEnum, initNetConnection);
   if (!vm.get(global, u"Accessibility").isObject())
     vm.define(global, u"Accessibility", Value(vm.newObject()), propflags::DontEnum);
   if (Object* system = vm.get(global, u"System").asObject()) {
@@ -34,12 +43,7 @@ void installPlaceholderClasses(Vm& vm) {
   }
   if (Object* textField = vm.get(global, u"TextField").asObject())
     // Style sheets arrived with SWF 7; older movies do not see the class.
-    placeholderClass(vm, textField, u"StyleSheet", propflags::DontEnum | propflags::Version7);
-  for (const char16_t* name :
-       {u"BitmapFilter", u"BevelFilter", u"BlurFilter", u"ColorMatrixFilter", u"ConvolutionFilter",
-        u"DropShadowFilter", u"GlowFilter", u"GradientBevelFilter",
-        u"GradientGlowFilter"})
-    placeholderClass(vm, packageObject(vm, u"filters"), name);
+    placeholderClass(vm, textField, u"StyleSheet", propflags::DontEnum | propflags::Version7, returnSelf);
   placeholderClass(vm, packageObject(vm, u"net"), u"FileReference");
   placeholderClass(vm, packageObject(vm, u"text"), u"TextRenderer");
 }

@@ -107,8 +107,9 @@ Value duration(Object* self) {
 void installSoundClass(Vm& vm) {
   auto mixes = std::make_shared<SoundMixes>();
   NativeFn init = [](Vm& vm, Object* self, std::vector<Value>& args) -> Value {
-    if (self) construct(vm, self, args);
-    return Value();
+    if (!self) return Value();
+    construct(vm, self, args);
+    return Value(self);
   };
   Object* proto = vm.newObject();
   defineClass(vm, u"Sound", init, nullptr, proto);

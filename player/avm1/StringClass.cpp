@@ -24,7 +24,7 @@ double clampIndex(double i, double size) { return std::clamp(i, 0.0, size); }
 double intArg(Vm& vm, const Value& v) { return static_cast<double>(vm.toInt32(v)); }
 
 Value makeWrapper(Vm& vm, const std::u16string& text) {
-  Object* o = vm.toObject(Value(text));
+  Object* o = vm.wrapPrimitive(Value(text));
   return o;
 }
 

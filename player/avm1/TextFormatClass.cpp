@@ -173,7 +173,7 @@ void installTextFormatClass(Vm& vm) {
           (p->construct ? p->construct : p->write)(vm, state->values, args[i]);
         }
         self->nativeState = std::move(state);
-        return Value();
+        return Value(self);
       },
       nullptr);
   Object* proto = vm.prototypeOf(u"TextFormat");

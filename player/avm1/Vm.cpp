@@ -274,6 +274,13 @@ bool Vm::toBoolean(const Value& v) {
 }
 
 Object* Vm::toObject(const Value& v) {
+  if (v.isObject()) return v.asObject();
+  if (v.isNullish()) return nullptr;
+  const std::u16string_view className = v.isBoolean() ? u"Boolean" : (v.isNumber() ? u"Number" : u"String");
+  return construct(getWithoutResolve(global_, className), {v}).asObject();
+}
+
+Object* Vm::wrapPrimitive(const Value& v) {
   switch (v.type()) {
     case ValueType::Undefined:
     case ValueType::Null:
@@ -490,8 +497,6 @@ Value Vm::lookup(Object* object, std::u16string_view name, bool& found) {
 Value Vm::getMember(const Value& target, std::u16string_view name) {
   if (target.isObject()) return get(target.asObject(), name);
   if (target.isNullish()) return Value();
-  if (target.isString() && sameName(name, u"length", caseSensitive()))
-    return Value(static_cast<double>(target.stringLength()));
   Object* boxed = toObject(target);
   return boxed ? get(boxed, name) : Value();
 }
@@ -703,8 +708,11 @@ Value Vm::construct(const Value& constructor, std::vector<Value> args) {
   if (f->nativeConstruct) {
     return f->nativeConstruct(*this, nullptr, args);
   }
-  Object* proto = get(f, u"prototype").asObject();
-  Object* o = newObject(proto);
+  const Value protoValue = get(f, u"prototype");
+  Object* o = newObject(protoValue.asObject());
+  // A primitive prototype is kept as it is; lookups do not follow it.
+  if (!protoValue.isObject() && !protoValue.isNullish()) define(o, u"__proto__", protoValue, propflags::DontEnum);
+  Object* proto = protoValue.asObject();
   define(o, u"__constructor__", f, propflags::DontEnum);
   if (version() < 7) define(o, u"constructor", f, propflags::DontEnum);
   constructNext_ = true;

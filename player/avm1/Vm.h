@@ -133,8 +133,11 @@ class Vm {
   // toString as a value; a string value is given back as it is, sharing its text.
   Value toStringValue(const Value& v) { return v.isString() ? v : Value(toString(v)); }
   bool toBoolean(const Value& v);
-  // Boxes primitives; undefined and null give nullptr.
+  // Boxes primitives by constructing whatever _global.Number, Boolean or
+  // String holds now; undefined, null and a failed construction give nullptr.
   Object* toObject(const Value& v);
+  // The built-in wrapper of a primitive, as the native constructors make it.
+  Object* wrapPrimitive(const Value& v);
   std::int32_t toInt32(const Value& v);
   std::u16string typeOf(const Value& v);
   // ToInteger as the action does it.

@@ -40,7 +40,7 @@ void installXmlClass(Vm& vm) {
     initXmlNode(vm, self, xmlnodetype::Element, Value()).document = true;
     if (vm.version() >= 8) vm.set(self, u"idMap", Value(vm.newObject()));
     if (!arg(args, 0).isUndefined()) parseInto(vm, self, vm.toString(args[0]));
-    return Value();
+    return Value(self);
   };
   defineClass(vm, u"XML", init, nullptr, proto);
 

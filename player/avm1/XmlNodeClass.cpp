@@ -243,8 +243,9 @@ std::u16string xmlNodeToString(Vm& vm, Object* node) {
 
 void installXmlNodeClass(Vm& vm) {
   NativeFn init = [](Vm& vm, Object* self, std::vector<Value>& args) -> Value {
-    if (self) initXmlNode(vm, self, vm.toInt32(arg(args, 0)), arg(args, 1));
-    return Value();
+    if (!self) return Value();
+    initXmlNode(vm, self, vm.toInt32(arg(args, 0)), arg(args, 1));
+    return Value(self);
   };
   defineClass(vm, u"XMLNode", init, nullptr);
   Object* proto = vm.prototypeOf(u"XMLNode");
