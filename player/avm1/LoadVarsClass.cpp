@@ -1,5 +1,6 @@
 // LoadVars: variables sent and received as URL-encoded "name=value" pairs.
 #include "player/avm1/Builtins.h"
+#include "player/avm1/UrlLoading.h"
 #include "player/avm1/Vm.h"
 
 namespace avm1 {
@@ -44,8 +45,26 @@ void installLoadVarsClass(Vm& vm) {
     if (self && !args.empty()) decodeInto(vm, self, vm.toString(args[0]));
     return Value();
   });
-  for (const char16_t* name : {u"getBytesLoaded", u"getBytesTotal", u"addRequestHeader"})
-    defineMethod(vm, proto, name, [](Vm&, Object*, std::vector<Value>&) { return Value(); });
+  defineMethod(vm, proto, u"addRequestHeader", [](Vm&, Object*, std::vector<Value>&) { return Value(); });
+  defineLoadProgressMethods(vm, proto);
+  defineMethod(vm, proto, u"load", [](Vm& vm, Object* self, std::vector<Value>& args) {
+    return Value(startUrlLoad(vm, self, vm.toString(arg(args, 0))));
+  });
+  // Local files take no request, so sending is loading the answer into the
+  // target.
+  defineMethod(vm, proto, u"sendAndLoad", [](Vm& vm, Object*, std::vector<Value>& args) {
+    return Value(startUrlLoad(vm, arg(args, 1).asObject(), vm.toString(arg(args, 0))));
+  });
+  defineMethod(vm, proto, u"onData", [](Vm& vm, Object* self, std::vector<Value>& args) {
+    if (!self) return Value();
+    const bool success = !arg(args, 0).isUndefined();
+    if (success) {
+      decodeInto(vm, self, vm.toString(args[0]));
+      vm.set(self, u"loaded", Value(true));
+    }
+    vm.callMethod(Value(self), u"onLoad", {Value(success)});
+    return Value();
+  });
 }
 
 }  // namespace avm1

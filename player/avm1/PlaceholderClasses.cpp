@@ -24,7 +24,7 @@ void installPlaceholderClasses(Vm& vm) {
   Object* global = vm.global();
   for (const char16_t* name :
        {u"Camera", u"LocalConnection", u"Microphone", u"NetConnection", u"NetStream",
-        u"SharedObject", u"Video", u"XMLSocket"})
+        u"Video", u"XMLSocket"})
     placeholderClass(vm, global, name);
   if (!vm.get(global, u"Accessibility").isObject())
     vm.define(global, u"Accessibility", Value(vm.newObject()), propflags::DontEnum);

@@ -1,6 +1,7 @@
 // XML: a document node that parses text into its children and prints its
 // declarations before them.
 #include "player/avm1/Builtins.h"
+#include "player/avm1/UrlLoading.h"
 #include "player/avm1/Vm.h"
 #include "player/avm1/XmlNode.h"
 #include "player/avm1/XmlParser.h"
@@ -57,8 +58,23 @@ void installXmlClass(Vm& vm) {
   defineMethod(vm, proto, u"createTextNode", [](Vm& vm, Object*, std::vector<Value>& args) {
     return Value(newXmlNode(vm, xmlnodetype::Text, arg(args, 0)));
   });
-  defineMethod(vm, proto, u"getBytesLoaded", [](Vm&, Object*, std::vector<Value>&) { return Value(); });
-  defineMethod(vm, proto, u"getBytesTotal", [](Vm&, Object*, std::vector<Value>&) { return Value(); });
+  defineLoadProgressMethods(vm, proto);
+  defineMethod(vm, proto, u"load", [](Vm& vm, Object* self, std::vector<Value>& args) {
+    return Value(xmlNode(self) && startUrlLoad(vm, self, vm.toString(arg(args, 0))));
+  });
+  defineMethod(vm, proto, u"sendAndLoad", [](Vm& vm, Object*, std::vector<Value>& args) {
+    return Value(startUrlLoad(vm, arg(args, 1).asObject(), vm.toString(arg(args, 0))));
+  });
+  defineMethod(vm, proto, u"onData", [](Vm& vm, Object* self, std::vector<Value>& args) {
+    if (!self) return Value();
+    const bool success = !arg(args, 0).isUndefined();
+    if (success) {
+      if (xmlNode(self)) parseInto(vm, self, vm.toString(args[0]));
+      vm.set(self, u"loaded", Value(true));
+    }
+    vm.callMethod(Value(self), u"onLoad", {Value(success)});
+    return Value();
+  });
   defineMethod(vm, proto, u"addRequestHeader", [](Vm&, Object*, std::vector<Value>&) { return Value(); });
 }
 

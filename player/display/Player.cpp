@@ -412,8 +412,17 @@ render::Matrix Player::stageToViewport() const {
 }
 
 void Player::setViewportSize(int width, int height) {
+  if (width == viewportWidth_ && height == viewportHeight_) return;
+  const bool first = viewportWidth_ == 0 && viewportHeight_ == 0;
   viewportWidth_ = width;
   viewportHeight_ = height;
+  // The first size is the window opening, not a resize.
+  if (first || !scripts_ || inScript()) return;
+  {
+    ScriptScope scope(*this);
+    scripts_->viewportResized();
+  }
+  runPendingScripts();
 }
 
 void Player::render(render::Surface& surface) {

@@ -72,6 +72,9 @@ class Player {
   void setAlign(std::string_view letters) { align_ = render::parseStageAlign(letters); }
   unsigned align() const { return align_; }
   void setBase(std::u16string url) { base_ = std::move(url); }
+  // Where SharedObject keeps its files; empty (the default) keeps none.
+  void setSharedObjectFolder(std::u16string folder) { sharedObjectFolder_ = std::move(folder); }
+  const std::u16string& sharedObjectFolder() const { return sharedObjectFolder_; }
   const std::u16string& base() const { return base_; }
   // 0xRRGGBB; overrides the movie's own background colour.
   void setBackgroundColor(uint32_t rgb);
@@ -127,6 +130,8 @@ class Player {
   // ---- Input ----------------------------------------------------------------
   // Viewport pixels, in the surface last rendered (or set here).
   void setViewportSize(int width, int height);
+  int viewportWidth() const { return viewportWidth_; }
+  int viewportHeight() const { return viewportHeight_; }
   void mouseMove(double x, double y);
   void mouseDown();
   void mouseUp();
@@ -175,6 +180,7 @@ class Player {
   render::ScaleMode scaleMode_ = render::ScaleMode::ShowAll;
   unsigned align_ = 0;
   std::u16string base_;
+  std::u16string sharedObjectFolder_;
   std::optional<render::Rgba> backgroundOverride_;
   bool transparent_ = false;
   bool highQuality_ = true;
