@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/EngineFactory.h"
+#include "platform/SharedObjectFolder.h"
 #include "player/display/scripting/Avm1Engine.h"
 #include "util/diagnostics/Diagnostics.h"
 
@@ -29,6 +30,7 @@ std::unique_ptr<MovieEngine> createMovieEngine(std::span<const std::uint8_t> dev
 PlayerMovieEngine::PlayerMovieEngine(std::span<const std::uint8_t> deviceFont) {
   player_.setScriptEngine(std::make_unique<display::Avm1Engine>(player_, display::Avm1Options{}));
   player_.setDeviceFont(std::vector<std::uint8_t>(deviceFont.begin(), deviceFont.end()));
+  player_.setSharedObjectFolder(sharedObjectFolder());
   // The player writes every trace() line to the trace file itself; a trace
   // handler here would write each line twice.
   player_.setDiagnosticsHandler([](std::string_view line) {

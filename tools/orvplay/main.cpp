@@ -92,6 +92,7 @@ int main(int argc, char** argv) {
   });
   player.setScaleMode(options.scale);
   player.setHighQuality(options.highQuality);
+  player.setSharedObjectFolder(orv::text::utf8ToUtf16(options.sharedObjects));
   if (!loadFont(player, options.font) && !options.font.empty()) {
     std::fprintf(stderr, "orvplay: cannot use the font %s\n", options.font.c_str());
     return 1;
