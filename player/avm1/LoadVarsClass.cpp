@@ -48,12 +48,12 @@ void installLoadVarsClass(Vm& vm) {
   defineMethod(vm, proto, u"addRequestHeader", [](Vm&, Object*, std::vector<Value>&) { return Value(); });
   defineLoadProgressMethods(vm, proto);
   defineMethod(vm, proto, u"load", [](Vm& vm, Object* self, std::vector<Value>& args) {
-    return Value(startUrlLoad(vm, self, vm.toString(arg(args, 0))));
+    return Value(startUrlLoad(vm, self, arg(args, 0)));
   });
   // Local files take no request, so sending is loading the answer into the
   // target.
   defineMethod(vm, proto, u"sendAndLoad", [](Vm& vm, Object*, std::vector<Value>& args) {
-    return Value(startUrlLoad(vm, arg(args, 1).asObject(), vm.toString(arg(args, 0))));
+    return Value(startUrlLoad(vm, arg(args, 1).asObject(), arg(args, 0)));
   });
   defineMethod(vm, proto, u"onData", [](Vm& vm, Object* self, std::vector<Value>& args) {
     if (!self) return Value();

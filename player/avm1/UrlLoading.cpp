@@ -25,8 +25,10 @@ void setCounts(Vm& vm, Object* target, double loaded, double total) {
 
 }  // namespace
 
-bool startUrlLoad(Vm& vm, Object* target, const std::u16string& url) {
-  if (!target || url.empty()) return false;
+bool startUrlLoad(Vm& vm, Object* target, const Value& urlValue) {
+  if (!target || urlValue.isNullish()) return false;
+  const std::u16string url = vm.toString(urlValue);
+  if (url.empty()) return false;
   vm.set(target, u"loaded", Value(false));
   vm.define(target, kBytesLoaded, Value(0.0), propflags::DontEnum);
   vm.define(target, kBytesTotal, Value(), propflags::DontEnum);

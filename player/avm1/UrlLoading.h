@@ -3,7 +3,7 @@
 // arrives on a later frame, as it does in the player over a network. The
 // object then gets onData(text), or onData() when nothing could be read;
 // the classes' own onData decodes the text and calls onLoad(success).
-#include <string>
+#include "player/avm1/Value.h"
 
 namespace avm1 {
 
@@ -11,7 +11,7 @@ class Object;
 class Vm;
 
 // Starts loading url into target; false when there is no URL.
-bool startUrlLoad(Vm& vm, Object* target, const std::u16string& url);
+bool startUrlLoad(Vm& vm, Object* target, const Value& url);
 // getBytesLoaded and getBytesTotal: undefined until a load has begun.
 void defineLoadProgressMethods(Vm& vm, Object* proto);
 

@@ -60,10 +60,10 @@ void installXmlClass(Vm& vm) {
   });
   defineLoadProgressMethods(vm, proto);
   defineMethod(vm, proto, u"load", [](Vm& vm, Object* self, std::vector<Value>& args) {
-    return Value(xmlNode(self) && startUrlLoad(vm, self, vm.toString(arg(args, 0))));
+    return Value(xmlNode(self) && startUrlLoad(vm, self, arg(args, 0)));
   });
   defineMethod(vm, proto, u"sendAndLoad", [](Vm& vm, Object*, std::vector<Value>& args) {
-    return Value(startUrlLoad(vm, arg(args, 1).asObject(), vm.toString(arg(args, 0))));
+    return Value(startUrlLoad(vm, arg(args, 1).asObject(), arg(args, 0)));
   });
   defineMethod(vm, proto, u"onData", [](Vm& vm, Object* self, std::vector<Value>& args) {
     if (!self) return Value();
