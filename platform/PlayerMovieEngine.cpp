@@ -30,7 +30,10 @@ std::unique_ptr<MovieEngine> createMovieEngine(std::span<const std::uint8_t> dev
 PlayerMovieEngine::PlayerMovieEngine(std::span<const std::uint8_t> deviceFont) {
   player_.setScriptEngine(std::make_unique<display::Avm1Engine>(player_, display::Avm1Options{}));
   player_.setDeviceFont(std::vector<std::uint8_t>(deviceFont.begin(), deviceFont.end()));
-  player_.setSharedObjectFolder(sharedObjectFolder());
+  // Packed movies play from a fresh temporary folder (or from memory) on
+  // every run, so their shared objects are placed by one fixed name instead;
+  // the folder is the program's own already.
+  player_.setSharedObjectFolder(sharedObjectFolder(), u"file:///movie.swf");
   // The player writes every trace() line to the trace file itself; a trace
   // handler here would write each line twice.
   player_.setDiagnosticsHandler([](std::string_view line) {

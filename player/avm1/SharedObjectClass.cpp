@@ -82,8 +82,9 @@ void reportStatus(Vm& vm, Object* self, const char16_t* code) {
 Value getLocal(Vm& vm, std::vector<Value>& args) {
   SharedObjectRegistry* registry = registryOf(vm);
   if (!registry || arg(args, 0).isNullish()) return Value::null();
-  ClipHost* clip = callingClip(vm);
-  const std::u16string movieUrl = clip ? vm.toString(clip->getProperty(ClipProperty::Url)) : u"";
+  std::u16string movieUrl = vm.host().sharedObjectMovieUrl();
+  if (movieUrl.empty())
+    if (ClipHost* clip = callingClip(vm)) movieUrl = vm.toString(clip->getProperty(ClipProperty::Url));
   std::optional<std::u16string> localPath;
   if (!arg(args, 1).isNullish()) localPath = vm.toString(args[1]);
   std::optional<std::u16string> file = sharedObjectFile(movieUrl, vm.toString(args[0]), localPath);

@@ -36,6 +36,9 @@ class VmHost {
   // The folder shared objects are kept in; empty when the host keeps none
   // (then flush() fails and nothing is written).
   virtual std::u16string sharedObjectFolder() { return {}; }
+  // The URL every movie's shared objects are placed by, for hosts whose
+  // movies sit somewhere that changes between runs; empty: each movie's own.
+  virtual std::u16string sharedObjectMovieUrl() { return {}; }
 
   // Milliseconds since the player started (getTimer, intervals).
   virtual double timerMs() = 0;

@@ -73,8 +73,14 @@ class Player {
   unsigned align() const { return align_; }
   void setBase(std::u16string url) { base_ = std::move(url); }
   // Where SharedObject keeps its files; empty (the default) keeps none.
-  void setSharedObjectFolder(std::u16string folder) { sharedObjectFolder_ = std::move(folder); }
+  // With a movie URL, every movie's shared objects are placed as if the
+  // movie were there, for hosts that play movies from changing places.
+  void setSharedObjectFolder(std::u16string folder, std::u16string movieUrl = {}) {
+    sharedObjectFolder_ = std::move(folder);
+    sharedObjectMovieUrl_ = std::move(movieUrl);
+  }
   const std::u16string& sharedObjectFolder() const { return sharedObjectFolder_; }
+  const std::u16string& sharedObjectMovieUrl() const { return sharedObjectMovieUrl_; }
   const std::u16string& base() const { return base_; }
   // 0xRRGGBB; overrides the movie's own background colour.
   void setBackgroundColor(uint32_t rgb);
@@ -181,6 +187,7 @@ class Player {
   unsigned align_ = 0;
   std::u16string base_;
   std::u16string sharedObjectFolder_;
+  std::u16string sharedObjectMovieUrl_;
   std::optional<render::Rgba> backgroundOverride_;
   bool transparent_ = false;
   bool highQuality_ = true;

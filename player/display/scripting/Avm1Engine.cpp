@@ -375,6 +375,7 @@ bool Avm1Engine::fetchUrl(std::u16string_view url, std::vector<uint8_t>& bytes) 
 }
 
 std::u16string Avm1Engine::sharedObjectFolder() { return player_.sharedObjectFolder(); }
+std::u16string Avm1Engine::sharedObjectMovieUrl() { return player_.sharedObjectMovieUrl(); }
 
 avm1::ClipHost* Avm1Engine::level(int number) { return bindingFor(player_.level(number)); }
 

@@ -75,6 +75,7 @@ class Avm1Engine : public ScriptEngine, public avm1::VmHost, public avm1::Displa
   std::u16string externalCall(std::u16string_view requestXml) override;
   bool fetchUrl(std::u16string_view url, std::vector<uint8_t>& bytes) override;
   std::u16string sharedObjectFolder() override;
+  std::u16string sharedObjectMovieUrl() override;
 
   // DisplayHost
   avm1::ClipHost* level(int number) override;

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "tests/native/builtins/MovieRun.h"
+#include "util/text/Utf8.h"
 
 namespace orv::builtins_test {
 namespace {
@@ -104,6 +105,19 @@ TEST(SharedObject, AFileThatIsNotOursStartsEmpty) {
     run.frames(1);
     EXPECT_EQ(run.trace(), "undefined") << text;
   }
+}
+
+TEST(SharedObject, AFixedMovieUrlJoinsMoviesFromChangingPlaces) {
+  const std::string store = freshFolder("so-fixed-store");
+  for (const char* run : {"first", "second"}) {
+    MovieRun movie("var so = SharedObject.getLocal('prefs');\n"
+                   "trace(so.data.from); so.data.from = '" + std::string(run) + "'; so.flush();\n",
+                   freshFolder(std::string("so-fixed-") + run), "");
+    movie.player->setSharedObjectFolder(text::utf8ToUtf16(store), u"file:///movie.swf");
+    movie.frames(1);
+    EXPECT_EQ(movie.trace(), run == std::string("first") ? "undefined" : "first");
+  }
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(store) / "localhost" / "movie.swf" / "prefs.sol"));
 }
 
 }  // namespace

@@ -57,7 +57,8 @@ TEST(SharedObjectRun, ASecondRunReadsWhatTheFirstFlushed) {
     EXPECT_TRUE(closeMainForm(run));
     EXPECT_EQ(run.exitCode(), 0);
   }
-  EXPECT_TRUE(fs::exists(store / "localhost" / "runs.sol"));
+  // Every packed movie is placed by one fixed name, wherever it was played from.
+  EXPECT_TRUE(fs::exists(store / "localhost" / "movie.swf" / "runs.sol"));
   fs::remove_all(store, ignored);
 }
 
