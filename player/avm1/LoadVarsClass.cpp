@@ -46,25 +46,7 @@ void installLoadVarsClass(Vm& vm) {
     return Value();
   });
   defineMethod(vm, proto, u"addRequestHeader", [](Vm&, Object*, std::vector<Value>&) { return Value(); });
-  defineLoadProgressMethods(vm, proto);
-  defineMethod(vm, proto, u"load", [](Vm& vm, Object* self, std::vector<Value>& args) {
-    return Value(startUrlLoad(vm, self, arg(args, 0)));
-  });
-  // Local files take no request, so sending is loading the answer into the
-  // target.
-  defineMethod(vm, proto, u"sendAndLoad", [](Vm& vm, Object*, std::vector<Value>& args) {
-    return Value(startUrlLoad(vm, arg(args, 1).asObject(), arg(args, 0)));
-  });
-  defineMethod(vm, proto, u"onData", [](Vm& vm, Object* self, std::vector<Value>& args) {
-    if (!self) return Value();
-    const bool success = !arg(args, 0).isUndefined();
-    if (success) {
-      decodeInto(vm, self, vm.toString(args[0]));
-      vm.set(self, u"loaded", Value(true));
-    }
-    vm.callMethod(Value(self), u"onLoad", {Value(success)});
-    return Value();
-  });
+  defineLoadingMethods(vm, proto, decodeInto);
 }
 
 }  // namespace avm1

@@ -23,8 +23,7 @@ void setCounts(Vm& vm, Object* target, double loaded, double total) {
   vm.define(target, kBytesTotal, Value(total), propflags::DontEnum);
 }
 
-}  // namespace
-
+// Reads the file now and schedules its delivery; false when there is no URL.
 bool startUrlLoad(Vm& vm, Object* target, const Value& urlValue) {
   if (!target || urlValue.isNullish()) return false;
   const std::u16string url = vm.toString(urlValue);
@@ -55,7 +54,27 @@ bool startUrlLoad(Vm& vm, Object* target, const Value& urlValue) {
   return true;
 }
 
-void defineLoadProgressMethods(Vm& vm, Object* proto) {
+}  // namespace
+
+void defineLoadingMethods(Vm& vm, Object* proto, DecodeLoadedText decode) {
+  defineMethod(vm, proto, u"load", [](Vm& vm, Object* self, std::vector<Value>& args) {
+    return Value(startUrlLoad(vm, self, arg(args, 0)));
+  });
+  // Local files take no request, so sending is loading the answer into the
+  // target.
+  defineMethod(vm, proto, u"sendAndLoad", [](Vm& vm, Object*, std::vector<Value>& args) {
+    return Value(startUrlLoad(vm, arg(args, 1).asObject(), arg(args, 0)));
+  });
+  defineMethod(vm, proto, u"onData", [decode](Vm& vm, Object* self, std::vector<Value>& args) {
+    if (!self) return Value();
+    const bool success = !arg(args, 0).isUndefined();
+    if (success) {
+      decode(vm, self, vm.toString(args[0]));
+      vm.set(self, u"loaded", Value(true));
+    }
+    vm.callMethod(Value(self), u"onLoad", {Value(success)});
+    return Value();
+  });
   defineMethod(vm, proto, u"getBytesLoaded", [](Vm& vm, Object* self, std::vector<Value>&) {
     return self ? vm.get(self, kBytesLoaded) : Value();
   });

@@ -10,9 +10,11 @@ namespace avm1 {
 class Object;
 class Vm;
 
-// Starts loading url into target; false when there is no URL.
-bool startUrlLoad(Vm& vm, Object* target, const Value& url);
-// getBytesLoaded and getBytesTotal: undefined until a load has begun.
-void defineLoadProgressMethods(Vm& vm, Object* proto);
+// Puts the text that arrived into the object (variables, an XML tree).
+using DecodeLoadedText = void (*)(Vm& vm, Object* target, const std::u16string& text);
+
+// load(url), sendAndLoad(url, target), onData(text) decoding with `decode`,
+// and getBytesLoaded/getBytesTotal (undefined until a load has begun).
+void defineLoadingMethods(Vm& vm, Object* proto, DecodeLoadedText decode);
 
 }  // namespace avm1

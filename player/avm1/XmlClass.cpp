@@ -58,22 +58,8 @@ void installXmlClass(Vm& vm) {
   defineMethod(vm, proto, u"createTextNode", [](Vm& vm, Object*, std::vector<Value>& args) {
     return Value(newXmlNode(vm, xmlnodetype::Text, arg(args, 0)));
   });
-  defineLoadProgressMethods(vm, proto);
-  defineMethod(vm, proto, u"load", [](Vm& vm, Object* self, std::vector<Value>& args) {
-    return Value(xmlNode(self) && startUrlLoad(vm, self, arg(args, 0)));
-  });
-  defineMethod(vm, proto, u"sendAndLoad", [](Vm& vm, Object*, std::vector<Value>& args) {
-    return Value(startUrlLoad(vm, arg(args, 1).asObject(), arg(args, 0)));
-  });
-  defineMethod(vm, proto, u"onData", [](Vm& vm, Object* self, std::vector<Value>& args) {
-    if (!self) return Value();
-    const bool success = !arg(args, 0).isUndefined();
-    if (success) {
-      if (xmlNode(self)) parseInto(vm, self, vm.toString(args[0]));
-      vm.set(self, u"loaded", Value(true));
-    }
-    vm.callMethod(Value(self), u"onLoad", {Value(success)});
-    return Value();
+  defineLoadingMethods(vm, proto, [](Vm& vm, Object* self, const std::u16string& text) {
+    if (xmlNode(self)) parseInto(vm, self, text);
   });
   defineMethod(vm, proto, u"addRequestHeader", [](Vm&, Object*, std::vector<Value>&) { return Value(); });
 }

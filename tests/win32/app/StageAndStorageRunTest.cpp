@@ -16,10 +16,6 @@ namespace {
 using namespace runtime_test;
 using ::testing::HasSubstr;
 
-Bytes testMovie(const char* name) {
-  return testing::readBytes(fs::path(ORV_APP_TEST_MOVIES) / (std::string(name) + ".swf"));
-}
-
 TEST(StageRun, ResizingTheFormResizesAnUnscaledStage) {
   TraceFile trace;
   Project project("", "", testMovie("StageResize"));
