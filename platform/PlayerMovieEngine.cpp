@@ -1,10 +1,10 @@
 #include "platform/PlayerMovieEngine.h"
 
-#include <chrono>
 #include <cstring>
 #include <string>
 
 #include "platform/EngineFactory.h"
+#include "platform/SharedObjectFolder.h"
 #include "player/display/scripting/Avm1Engine.h"
 #include "util/diagnostics/Diagnostics.h"
 
@@ -32,10 +32,11 @@ PlayerMovieEngine::PlayerMovieEngine(std::span<const std::uint8_t> deviceFont) {
   player_.setDeviceFont(std::vector<std::uint8_t>(deviceFont.begin(), deviceFont.end()));
   // A movie on screen reads real time from getTimer, as in the player, also
   // when frames come late.
-  player_.setRealClock([] {
-    using namespace std::chrono;
-    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
-  });
+  player_.setRealClock(display::Player::systemClockMs);
+  // Packed movies play from a fresh temporary folder (or from memory) on
+  // every run, so their shared objects are placed by one fixed name instead;
+  // the folder is the program's own already.
+  player_.setSharedObjectFolder(sharedObjectFolder(), u"file:///movie.swf");
   // The player writes every trace() line to the trace file itself; a trace
   // handler here would write each line twice.
   player_.setDiagnosticsHandler([](std::string_view line) {

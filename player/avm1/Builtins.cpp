@@ -79,6 +79,7 @@ void Vm::installGlobals() {
   installSelectionObject(*this);
   installGeomPoint(*this);
   installLoadVarsClass(*this);
+  installSharedObjectClass(*this);
   installGeomMatrix(*this);
   installGeomRectangle(*this);
   installGeomColorTransform(*this);

@@ -63,6 +63,9 @@ void installXmlClass(Vm& vm);
 void installSelectionObject(Vm& vm);
 void installGeomPoint(Vm& vm);
 void installLoadVarsClass(Vm& vm);
+void installSharedObjectClass(Vm& vm);
+// Writes every shared object handed out, as the player does when a movie ends.
+void flushSharedObjects(Vm& vm);
 void installGeomMatrix(Vm& vm);
 void installGeomRectangle(Vm& vm);
 void installGeomColorTransform(Vm& vm);

@@ -237,9 +237,20 @@ class DisplayHost {
   // Stage.width and Stage.height in pixels.
   virtual double stageWidth() const { return 550; }
   virtual double stageHeight() const { return 400; }
+  // Stage.scaleMode ("showAll", "noBorder", "exactFit", "noScale") and
+  // Stage.align (letters of "LTRB"); values the host does not know are
+  // ignored.
+  virtual std::u16string stageScaleMode() const { return scaleMode_; }
+  virtual void setStageScaleMode(std::u16string_view mode) { scaleMode_ = mode; }
+  virtual std::u16string stageAlign() const { return align_; }
+  virtual void setStageAlign(std::u16string_view align) { align_ = align; }
   // System.security.sandboxType: where the main movie came from and what its
   // file allows ("localWithFile", "localWithNetwork", "remote").
   virtual std::u16string sandboxType() const { return u"localWithFile"; }
+
+ private:
+  std::u16string scaleMode_ = u"showAll";
+  std::u16string align_;
 };
 
 }  // namespace avm1

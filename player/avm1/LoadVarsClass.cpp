@@ -1,5 +1,6 @@
 // LoadVars: variables sent and received as URL-encoded "name=value" pairs.
 #include "player/avm1/Builtins.h"
+#include "player/avm1/UrlLoading.h"
 #include "player/avm1/Vm.h"
 
 namespace avm1 {
@@ -44,8 +45,8 @@ void installLoadVarsClass(Vm& vm) {
     if (self && !args.empty()) decodeInto(vm, self, vm.toString(args[0]));
     return Value();
   });
-  for (const char16_t* name : {u"getBytesLoaded", u"getBytesTotal", u"addRequestHeader"})
-    defineMethod(vm, proto, name, [](Vm&, Object*, std::vector<Value>&) { return Value(); });
+  defineMethod(vm, proto, u"addRequestHeader", [](Vm&, Object*, std::vector<Value>&) { return Value(); });
+  defineLoadingMethods(vm, proto, decodeInto);
 }
 
 }  // namespace avm1

@@ -58,8 +58,28 @@ void installSystemObjects(Vm& vm) {
   };
   size(u"width", true);
   size(u"height", false);
-  vm.define(stage, u"scaleMode", Value(u"showAll"));
-  vm.define(stage, u"align", Value(u""));
+  defineAccessor(
+      vm, stage, u"scaleMode",
+      [](Vm& vm, Object*, std::vector<Value>&) {
+        DisplayHost* display = vm.displayHost();
+        return Value(display ? display->stageScaleMode() : std::u16string(u"showAll"));
+      },
+      [](Vm& vm, Object*, std::vector<Value>& args) {
+        if (DisplayHost* display = vm.displayHost()) display->setStageScaleMode(vm.toString(arg(args, 0)));
+        return Value();
+      },
+      propflags::DontEnum | propflags::DontDelete);
+  defineAccessor(
+      vm, stage, u"align",
+      [](Vm& vm, Object*, std::vector<Value>&) {
+        DisplayHost* display = vm.displayHost();
+        return Value(display ? display->stageAlign() : std::u16string());
+      },
+      [](Vm& vm, Object*, std::vector<Value>& args) {
+        if (DisplayHost* display = vm.displayHost()) display->setStageAlign(vm.toString(arg(args, 0)));
+        return Value();
+      },
+      propflags::DontEnum | propflags::DontDelete);
 }
 
 }  // namespace avm1

@@ -1,8 +1,11 @@
 #pragma once
 // What the script engine needs from the player around it: trace output, the
-// clocks, fscommand, and the ExternalInterface channel to the host.
+// clocks, fscommand, the ExternalInterface channel to the host, files for
+// LoadVars and XML, and the folder shared objects are kept in.
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace avm1 {
 
@@ -22,6 +25,20 @@ class VmHost {
     (void)url;
     (void)target;
   }
+
+  // The bytes a URL names, by the rules loadMovie uses (relative URLs
+  // against the movie's); false when nothing can be read there.
+  virtual bool fetchUrl(std::u16string_view url, std::vector<std::uint8_t>& bytes) {
+    (void)url;
+    (void)bytes;
+    return false;
+  }
+  // The folder shared objects are kept in; empty when the host keeps none
+  // (then flush() fails and nothing is written).
+  virtual std::u16string sharedObjectFolder() { return {}; }
+  // The URL every movie's shared objects are placed by, for hosts whose
+  // movies sit somewhere that changes between runs; empty: each movie's own.
+  virtual std::u16string sharedObjectMovieUrl() { return {}; }
 
   // Milliseconds since the player started (getTimer, intervals).
   virtual double timerMs() = 0;

@@ -1,6 +1,7 @@
 // XML: a document node that parses text into its children and prints its
 // declarations before them.
 #include "player/avm1/Builtins.h"
+#include "player/avm1/UrlLoading.h"
 #include "player/avm1/Vm.h"
 #include "player/avm1/XmlNode.h"
 #include "player/avm1/XmlParser.h"
@@ -57,8 +58,9 @@ void installXmlClass(Vm& vm) {
   defineMethod(vm, proto, u"createTextNode", [](Vm& vm, Object*, std::vector<Value>& args) {
     return Value(newXmlNode(vm, xmlnodetype::Text, arg(args, 0)));
   });
-  defineMethod(vm, proto, u"getBytesLoaded", [](Vm&, Object*, std::vector<Value>&) { return Value(); });
-  defineMethod(vm, proto, u"getBytesTotal", [](Vm&, Object*, std::vector<Value>&) { return Value(); });
+  defineLoadingMethods(vm, proto, [](Vm& vm, Object* self, const std::u16string& text) {
+    if (xmlNode(self)) parseInto(vm, self, text);
+  });
   defineMethod(vm, proto, u"addRequestHeader", [](Vm&, Object*, std::vector<Value>&) { return Value(); });
 }
 

@@ -1,5 +1,6 @@
 #include "player/display/Player.h"
 
+#include <chrono>
 #include <filesystem>
 
 #include "player/display/ButtonObject.h"
@@ -370,6 +371,11 @@ double Player::clockMs() const {
   return realClock_ ? realClock_() - realClockStartMs_ : clockMs_;
 }
 
+double Player::systemClockMs() {
+  using namespace std::chrono;
+  return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
 void Player::setRealClock(std::function<double()> nowMs) {
   realClock_ = std::move(nowMs);
   realClockStartMs_ = realClock_ ? realClock_() : 0;
@@ -422,8 +428,17 @@ render::Matrix Player::stageToViewport() const {
 }
 
 void Player::setViewportSize(int width, int height) {
+  if (width == viewportWidth_ && height == viewportHeight_) return;
+  const bool first = viewportWidth_ == 0 && viewportHeight_ == 0;
   viewportWidth_ = width;
   viewportHeight_ = height;
+  // The first size is the window opening, not a resize.
+  if (first || !scripts_ || inScript()) return;
+  {
+    ScriptScope scope(*this);
+    scripts_->viewportResized();
+  }
+  runPendingScripts();
 }
 
 void Player::render(render::Surface& surface) {

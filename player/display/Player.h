@@ -72,6 +72,15 @@ class Player {
   void setAlign(std::string_view letters) { align_ = render::parseStageAlign(letters); }
   unsigned align() const { return align_; }
   void setBase(std::u16string url) { base_ = std::move(url); }
+  // Where SharedObject keeps its files; empty (the default) keeps none.
+  // With a movie URL, every movie's shared objects are placed as if the
+  // movie were there, for hosts that play movies from changing places.
+  void setSharedObjectFolder(std::u16string folder, std::u16string movieUrl = {}) {
+    sharedObjectFolder_ = std::move(folder);
+    sharedObjectMovieUrl_ = std::move(movieUrl);
+  }
+  const std::u16string& sharedObjectFolder() const { return sharedObjectFolder_; }
+  const std::u16string& sharedObjectMovieUrl() const { return sharedObjectMovieUrl_; }
   const std::u16string& base() const { return base_; }
   // 0xRRGGBB; overrides the movie's own background colour.
   void setBackgroundColor(uint32_t rgb);
@@ -115,6 +124,8 @@ class Player {
   // system's clock (milliseconds from any origin) with setRealClock.
   double clockMs() const;
   void setRealClock(std::function<double()> nowMs);
+  // The system's monotonic clock in milliseconds, for setRealClock.
+  static double systemClockMs();
   int framesRun() const { return framesRun_; }
   // fscommand("quit") asks the host to stop.
   void requestQuit() { quitRequested_ = true; }
@@ -132,6 +143,8 @@ class Player {
   // ---- Input ----------------------------------------------------------------
   // Viewport pixels, in the surface last rendered (or set here).
   void setViewportSize(int width, int height);
+  int viewportWidth() const { return viewportWidth_; }
+  int viewportHeight() const { return viewportHeight_; }
   void mouseMove(double x, double y);
   void mouseDown();
   void mouseUp();
@@ -180,6 +193,8 @@ class Player {
   render::ScaleMode scaleMode_ = render::ScaleMode::ShowAll;
   unsigned align_ = 0;
   std::u16string base_;
+  std::u16string sharedObjectFolder_;
+  std::u16string sharedObjectMovieUrl_;
   std::optional<render::Rgba> backgroundOverride_;
   bool transparent_ = false;
   bool highQuality_ = true;

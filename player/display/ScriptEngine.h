@@ -50,6 +50,8 @@ class ScriptEngine {
   virtual void mouseEvent(uint32_t event) { (void)event; }
   // Once per frame after every script of the frame: timers, collection.
   virtual void frameDone() {}
+  // The viewport took a new size.
+  virtual void viewportResized() {}
 
   // The host's side. A level's root arrives before its first frame, with
   // the FlashVars text ("a=1&b=2") whose variables it starts with.

@@ -9,7 +9,7 @@ const char* const kUsage =
     "usage: orvplay movie.swf [--frames N] [--png out.png | --png-every DIR]\n"
     "               [--size WxH] [--scale showall|exactfit|noscale] [--quality low|high]\n"
     "               [--font FILE.ttf] [--clock \"YYYY-MM-DD HH:MM:SS\"] [--tz +HH:MM]\n"
-    "               [--ei RULES] [--seed N] [--real-timer]\n";
+    "               [--ei RULES] [--seed N] [--real-timer] [--shared-objects DIR]\n";
 
 namespace {
 
@@ -106,6 +106,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     } else if (arg == "--tz") {
       if (!value(text) || !(options.timezoneMinutes = parseTimezone(text)))
         return {std::nullopt, "--tz needs an offset from UTC such as +05:45"};
+    } else if (arg == "--shared-objects") {
+      if (!value(options.sharedObjects)) return {std::nullopt, "--shared-objects needs a folder"};
     } else if (arg == "--ei") {
       if (!value(options.externalRules)) return {std::nullopt, "--ei needs a rule file"};
     } else if (arg == "--real-timer") {

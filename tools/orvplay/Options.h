@@ -24,6 +24,8 @@ struct Options {
   std::optional<double> clockLocalMs;  // milliseconds since 1970 as local time
   std::optional<int> timezoneMinutes;
   std::string externalRules;  // the --ei rule file
+  // Where SharedObject keeps its files; empty keeps none (flush() fails).
+  std::string sharedObjects;
   uint32_t seed = 1;
   // getTimer reads the system's clock instead of the frame clock.
   bool realTimer = false;

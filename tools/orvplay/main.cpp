@@ -1,6 +1,5 @@
 // orvplay: plays a movie headless for a number of frames, prints what it
 // traces and writes pictures of its stage.
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -94,11 +93,9 @@ int main(int argc, char** argv) {
   player.setScaleMode(options.scale);
   player.setHighQuality(options.highQuality);
   if (options.realTimer) {
-    player.setRealClock([] {
-      using namespace std::chrono;
-      return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
-    });
+    player.setRealClock(orv::display::Player::systemClockMs);
   }
+  player.setSharedObjectFolder(orv::text::utf8ToUtf16(options.sharedObjects));
   if (!loadFont(player, options.font) && !options.font.empty()) {
     std::fprintf(stderr, "orvplay: cannot use the font %s\n", options.font.c_str());
     return 1;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <ctime>
 
+#include "player/avm1/Builtins.h"
 #include "player/avm1/ExternalInterface.h"
 #include "player/display/EditText.h"
 #include "player/display/FileUrl.h"
@@ -102,6 +103,7 @@ Avm1Engine::Avm1Engine(Player& player, Avm1Options options)
 }
 
 Avm1Engine::~Avm1Engine() {
+  if (vm_) avm1::flushSharedObjects(*vm_);
   for (auto& [object, binding] : bindings_)
     if (vm_) vm_->clipRemoved(binding.get());
   bindings_.clear();
@@ -373,6 +375,14 @@ std::u16string Avm1Engine::externalCall(std::u16string_view requestXml) {
   return player_.externalCall(requestXml);
 }
 
+bool Avm1Engine::fetchUrl(std::u16string_view url, std::vector<uint8_t>& bytes) {
+  std::u16string resolved;
+  return player_.fetch(url, bytes, resolved);
+}
+
+std::u16string Avm1Engine::sharedObjectFolder() { return player_.sharedObjectFolder(); }
+std::u16string Avm1Engine::sharedObjectMovieUrl() { return player_.sharedObjectMovieUrl(); }
+
 avm1::ClipHost* Avm1Engine::level(int number) { return bindingFor(player_.level(number)); }
 
 void Avm1Engine::loadMovieNum(std::u16string_view url, int level, std::u16string_view) {
@@ -390,6 +400,51 @@ std::u16string Avm1Engine::sandboxType() const {
     if (const auto* attributes = std::get_if<swf::FileAttributes>(&tag.body))
       return attributes->flags & swf::FileAttributes::UseNetwork ? u"localWithNetwork" : u"localWithFile";
   return u"localWithFile";
+}
+
+// Without scaling the stage is the viewport; scaled, it keeps the movie's size.
+double Avm1Engine::stageWidth() const {
+  const bool viewport = player_.scaleMode() == render::ScaleMode::NoScale && player_.viewportWidth() > 0;
+  return viewport ? player_.viewportWidth() : player_.stageWidthPixels();
+}
+
+double Avm1Engine::stageHeight() const {
+  const bool viewport = player_.scaleMode() == render::ScaleMode::NoScale && player_.viewportHeight() > 0;
+  return viewport ? player_.viewportHeight() : player_.stageHeightPixels();
+}
+
+std::u16string Avm1Engine::stageScaleMode() const {
+  switch (player_.scaleMode()) {
+    case render::ScaleMode::NoBorder: return u"noBorder";
+    case render::ScaleMode::ExactFit: return u"exactFit";
+    case render::ScaleMode::NoScale: return u"noScale";
+    case render::ScaleMode::ShowAll: break;
+  }
+  return u"showAll";
+}
+
+void Avm1Engine::setStageScaleMode(std::u16string_view mode) {
+  if (auto parsed = render::parseScaleMode(text::utf16ToUtf8(mode))) player_.setScaleMode(*parsed);
+}
+
+std::u16string Avm1Engine::stageAlign() const {
+  const unsigned align = player_.align();
+  std::u16string letters;
+  if (align & render::kAlignLeft) letters += u'L';
+  if (align & render::kAlignTop) letters += u'T';
+  if (align & render::kAlignRight) letters += u'R';
+  if (align & render::kAlignBottom) letters += u'B';
+  return letters;
+}
+
+void Avm1Engine::setStageAlign(std::u16string_view align) { player_.setAlign(text::utf16ToUtf8(align)); }
+
+// Only a stage that is not scaled changes size with the viewport, so only
+// then do Stage's listeners hear of it.
+void Avm1Engine::viewportResized() {
+  if (!vm_ || player_.scaleMode() != render::ScaleMode::NoScale) return;
+  if (avm1::Object* stage = vm_->get(vm_->global(), u"Stage").asObject())
+    vm_->callFromHost(vm_->get(stage, u"broadcastMessage"), avm1::Value(stage), {avm1::Value(u"onResize")});
 }
 
 Avm1Engine& attachAvm1(Player& player, Avm1Options options) {

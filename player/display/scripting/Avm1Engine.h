@@ -57,6 +57,7 @@ class Avm1Engine : public ScriptEngine, public avm1::VmHost, public avm1::Displa
   bool hasMouseHandlers(const DisplayObject& object) override;
   bool hasUnloadHandler(const DisplayObject& object) override;
   void frameDone() override;
+  void viewportResized() override;
   void levelLoaded(MovieClip& root, std::u16string_view flashVars) override;
   bool setVariable(std::u16string_view path, std::u16string_view value) override;
   std::optional<std::u16string> getVariable(std::u16string_view path) override;
@@ -72,11 +73,20 @@ class Avm1Engine : public ScriptEngine, public avm1::VmHost, public avm1::Displa
   int timezoneOffsetMinutes() override;
   bool externalInterfaceAvailable() override;
   std::u16string externalCall(std::u16string_view requestXml) override;
+  bool fetchUrl(std::u16string_view url, std::vector<uint8_t>& bytes) override;
+  std::u16string sharedObjectFolder() override;
+  std::u16string sharedObjectMovieUrl() override;
 
   // DisplayHost
   avm1::ClipHost* level(int number) override;
   void loadMovieNum(std::u16string_view url, int level, std::u16string_view method) override;
   std::u16string sandboxType() const override;
+  double stageWidth() const override;
+  double stageHeight() const override;
+  std::u16string stageScaleMode() const override;
+  void setStageScaleMode(std::u16string_view mode) override;
+  std::u16string stageAlign() const override;
+  void setStageAlign(std::u16string_view align) override;
 
  private:
   void constructRegisteredClass(DisplayObject& clip);

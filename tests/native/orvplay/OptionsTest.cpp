@@ -10,7 +10,8 @@ using orv::orvplay::parseOptions;
 TEST(OrvplayOptions, ReadsEveryOption) {
   auto parsed = parseOptions({"movie.swf", "--frames", "12", "--png", "out.png", "--size", "320x240",
                               "--scale", "exactfit", "--quality", "low", "--clock",
-                              "2001-02-03 04:05:06", "--tz", "+05:45", "--ei", "rules.txt"});
+                              "2001-02-03 04:05:06", "--tz", "+05:45", "--ei", "rules.txt",
+                              "--shared-objects", "store"});
   ASSERT_TRUE(parsed.options) << parsed.error;
   const auto& o = *parsed.options;
   EXPECT_EQ(o.movie, "movie.swf");
@@ -23,6 +24,7 @@ TEST(OrvplayOptions, ReadsEveryOption) {
   EXPECT_EQ(*o.clockLocalMs, 981173106000.0);  // that time read as UTC
   EXPECT_EQ(*o.timezoneMinutes, 345);
   EXPECT_EQ(o.externalRules, "rules.txt");
+  EXPECT_EQ(o.sharedObjects, "store");
 }
 
 TEST(OrvplayOptions, RefusesWhatItCannotUse) {
@@ -38,6 +40,7 @@ TEST(OrvplayOptions, RefusesWhatItCannotUse) {
       {"a.swf", "--clock", "yesterday"},
       {"a.swf", "--tz", "+25:00"},
       {"a.swf", "--bogus"},
+      {"a.swf", "--shared-objects"},
   };
   for (const auto& args : bad) {
     auto parsed = parseOptions(args);

@@ -16,10 +16,6 @@ namespace {
 using namespace runtime_test;
 using ::testing::HasSubstr;
 
-Bytes testMovie(const char* name) {
-  return testing::readBytes(fs::path(ORV_APP_TEST_MOVIES) / (std::string(name) + ".swf"));
-}
-
 // The texts of a window's children (a message box's message among them).
 std::wstring childTexts(HWND window) {
   std::wstring texts;

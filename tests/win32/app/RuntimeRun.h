@@ -147,6 +147,13 @@ inline Bytes tracingMovie(const std::string& line, std::uint8_t version = 9) {
   return movie.finish();
 }
 
+#ifdef ORV_APP_TEST_MOVIES
+// One of the movies compiled from tests/win32/app/movies.
+inline Bytes testMovie(const char* name) {
+  return testing::readBytes(fs::path(ORV_APP_TEST_MOVIES) / (std::string(name) + ".swf"));
+}
+#endif
+
 // A project folder: one movie and the manifest around the given project keys.
 class Project {
  public:
