@@ -51,6 +51,7 @@ class ClipBinding : public avm1::ClipHost {
   avm1::ClipHost* instanceAtDepth(int depth) const override;
 
   avm1::ClipBounds bounds(avm1::ClipHost* space) override;
+  avm1::ClipBounds rect(avm1::ClipHost* space) override;
   bool hitTestPoint(double x, double y, bool shapeFlag) override;
   bool hitTestClip(avm1::ClipHost* other) override;
   void localToGlobal(double& x, double& y) override;
@@ -88,6 +89,7 @@ class ClipBinding : public avm1::ClipHost {
   MovieClip* clip() const;
   const swf::DefineEditText* editTextRecord() const;
   Bounds boundsInParent() const;
+  avm1::ClipBounds boundsIn(const Bounds& local, avm1::ClipHost* space) const;
   void setScaleAndRotation(double xScale, double yScale, double rotationDegrees);
 
   Avm1Engine& engine_;
