@@ -225,6 +225,8 @@ void HeadlessRunner::runQueue(std::vector<Queued>& queue) {
     collectClips(root_.get(), all);
     std::vector<Queued> jumps;
     for (HeadlessClip* clip : all) {
+      // A frame shown just before may have removed this clip.
+      if (!inTree(clip)) continue;
       int pending = clip->takePendingFrame();
       if (pending != 0) {
         showFrame(clip, pending, jumps);

@@ -116,14 +116,16 @@ void installMovieClipClass(Vm& vm) {
     if (depth >= kLowest && depth <= kHighest) c->swapDepths(depth);
     return Value();
   });
-  clipMethod(vm, proto, u"getBounds", [](Vm& vm, ClipHost* c, std::vector<Value>& a) {
-    ClipBounds b = c->bounds(vm.clipOf(arg(a, 0)));
+  static constexpr auto boundsObject = [](Vm& vm, const ClipBounds& b) {
     Object* o = vm.newObject();
     vm.set(o, u"xMin", Value(b.xMin));
     vm.set(o, u"xMax", Value(b.xMax));
     vm.set(o, u"yMin", Value(b.yMin));
     vm.set(o, u"yMax", Value(b.yMax));
     return Value(o);
+  };
+  clipMethod(vm, proto, u"getBounds", [](Vm& vm, ClipHost* c, std::vector<Value>& a) {
+    return boundsObject(vm, c->bounds(vm.clipOf(arg(a, 0))));
   });
   clipMethod(vm, proto, u"hitTest", [](Vm& vm, ClipHost* c, std::vector<Value>& a) {
     if (ClipHost* other = vm.clipOf(arg(a, 0))) return Value(c->hitTestClip(other));

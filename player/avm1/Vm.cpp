@@ -555,8 +555,12 @@ void Vm::set(Object* object, std::u16string_view name, const Value& input) {
     if (p->isVirtual()) {
       // The value is stored beside the setter too: reads past the nesting
       // bound and the array methods see it.
-      if (p->setter) callAccessor(p->setter, object, {value}, accessKey(object, name));
-      p->value = value;
+      if (p->setter) {
+        callAccessor(p->setter, object, {value}, accessKey(object, name));
+        // The setter may have added properties and moved this one.
+        p = findOwn(object, name);
+      }
+      if (p) p->value = value;
       return;
     }
     if (p->flags & propflags::ReadOnly) return;

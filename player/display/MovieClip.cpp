@@ -104,19 +104,19 @@ void MovieClip::queueEvent(uint32_t event) {
   if (context().scripts || hasClipEvent(event)) context().actions.pushEvent(*this, event);
 }
 
-void MovieClip::enterFirstFrame() {
+void MovieClip::enterFirstFrame(bool entersPlaced) {
   if (firstScriptsPending_) {
     firstScriptsPending_ = false;
     queueFrameScripts(1);
   } else {
-    runFrame(1);
+    placeFrame(1, true, entersPlaced);
   }
   queueEvent(swf::ClipEvent::Load);
 }
 
 void MovieClip::buildFirstFrameNow() {
   if (currentFrame_ != 0) return;
-  placeFrame(1, false);
+  placeFrame(1, false, false);
   firstScriptsPending_ = true;
 }
 
@@ -195,7 +195,7 @@ void MovieClip::enterFreshChildren(int placedBefore) {
   // place enter theirs.
   for (auto* object : fresh) {
     if (object->kind() == Kind::MovieClip)
-      static_cast<MovieClip*>(object)->enterFirstFrame();
+      static_cast<MovieClip*>(object)->enterFirstFrame(false);
     else
       object->advanceFrame();
   }
@@ -246,15 +246,16 @@ bool MovieClip::gotoLabel(std::u16string_view label, bool play) {
 
 // The frame's actions wait in the queue in stream order with the unload
 // events of the objects its tags remove.
-void MovieClip::runFrame(int frame) { placeFrame(frame, true); }
+void MovieClip::runFrame(int frame) { placeFrame(frame, true, true); }
 
-void MovieClip::placeFrame(int frame, bool withScripts) {
+void MovieClip::placeFrame(int frame, bool withScripts, bool entersPlaced) {
   currentFrame_ = frame;
   const Frame* f = timeline_->frame(frame);
   if (!f) return;
   for (const swf::Tag* tag : f->tags) {
     if (const auto* place = std::get_if<swf::PlaceObject>(&tag->body)) {
       applyPlace(*place, frame);
+      if (withScripts && entersPlaced) enterIfFresh(toScriptDepth(place->depth));
     } else if (const auto* remove = std::get_if<swf::RemoveObject>(&tag->body)) {
       auto found = children_.find(toScriptDepth(remove->depth));
       if (found != children_.end() && found->second->placedByTimeline()) {
@@ -267,6 +268,15 @@ void MovieClip::placeFrame(int frame, bool withScripts) {
       queueScript(*tag);
     }
   }
+}
+
+// A clip a running frame places enters its own first frame at once, so its
+// scripts wait in the queue between the frame's scripts before and after it.
+void MovieClip::enterIfFresh(int depth) {
+  DisplayObject* object = childAtDepth(depth);
+  if (!object || object->kind() != Kind::MovieClip) return;
+  auto& clip = static_cast<MovieClip&>(*object);
+  if (clip.currentFrame_ == 0) clip.enterFirstFrame();
 }
 
 void MovieClip::queueFrameScripts(int frame) {

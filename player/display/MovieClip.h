@@ -97,17 +97,18 @@ class MovieClip : public DisplayObject {
   void collectDescendants(std::vector<DisplayObject*>& out) const;
   bool isAncestorOf(const DisplayObject& object) const;
   void runFrame(int frame);
-  void placeFrame(int frame, bool withScripts);
+  void placeFrame(int frame, bool withScripts, bool entersPlaced);
   // Children not yet on their first frame enter it; with a frame, only
   // those placed by frames before it.
   void enterFreshChildren(int placedBefore = 0);
   void rebuildTo(int frame);
   void queueFrameScripts(int frame);
+  void enterIfFresh(int depth);
   void queueScript(const swf::Tag& tag);
   void applyPlace(const swf::PlaceObject& place, int frame);
   DisplayObject* createFromTimeline(uint16_t characterId, int depth, int frame,
                                     const std::optional<std::u16string>& name);
-  void enterFirstFrame();
+  void enterFirstFrame(bool entersPlaced = true);
   void queueEvent(uint32_t event);
   std::unique_ptr<DisplayObject> detach(int depth);
 

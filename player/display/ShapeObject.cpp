@@ -18,7 +18,7 @@ const render::Shape& ShapeObject::currentShape() const {
 }
 
 Bounds ShapeObject::localBounds() const {
-  return shape_ ? shape_->bounds : morph_->boundsAt(ratio());
+  return shape_ ? shape_->bounds : morph_->boundsAt(drawnRatio_);
 }
 
 bool ShapeObject::hitTestLocal(double x, double y) const {
@@ -27,6 +27,7 @@ bool ShapeObject::hitTestLocal(double x, double y) const {
 
 void ShapeObject::draw(RenderContext& context, const render::Matrix& toDevice,
                        const render::ColorTransform& transform) const {
+  if (morph_) drawnRatio_ = ratio();
   context.renderer.drawShape(currentShape(), toDevice, transform);
 }
 

@@ -24,6 +24,9 @@ class ShapeObject : public DisplayObject {
 
   const ShapeCharacter* shape_ = nullptr;
   const MorphCharacter* morph_ = nullptr;
+  // The player measures a morph by the ratio it last drew, so a ratio set
+  // since shows in its bounds only once it has been on screen.
+  mutable uint16_t drawnRatio_ = 0;
 };
 
 }  // namespace orv::display

@@ -308,7 +308,10 @@ void Avm1Engine::frameDone() {
   if (!vm_) return;
   vm_->runTimers();
   if (!boundTexts_.empty()) updateBoundTexts();
-  if (!vm_->running()) vm_->collectGarbage();
+  if (vm_->running()) return;
+  // What a frame's scripts left on the stack is gone by the next frame.
+  vm_->stack().clear();
+  vm_->collectGarbage();
 }
 
 bool Avm1Engine::setVariable(std::u16string_view path, std::u16string_view value) {

@@ -211,7 +211,19 @@ void ClipBinding::setProperty(ClipProperty property, const Value& value) {
     case ClipProperty::Height: {
       const bool horizontal = property == ClipProperty::Width;
       const double current = number(getProperty(property));
-      if (!finite || n < 0 || current <= 0) return;
+      if (!finite || n < 0) return;
+      if (object_.kind() != DisplayObject::Kind::EditText) {
+        // With nothing drawn in that direction there is no scale that
+        // gives the size asked for: the player flattens the object to
+        // nothing instead, so what is drawn into it later stays unseen.
+        const Bounds local = object_.localBounds();
+        const double extent = horizontal ? local.xMax - local.xMin : local.yMax - local.yMin;
+        if (!local.valid || extent <= 0) {
+          setScaleAndRotation(0, 0, number(getProperty(ClipProperty::Rotation)));
+          return;
+        }
+      }
+      if (current <= 0) return;
       if (object_.kind() == DisplayObject::Kind::EditText) {
         // A text field's box grows or shrinks to the size, in whole twips;
         // its scale stays.
@@ -355,7 +367,10 @@ avm1::ClipHost* ClipBinding::instanceAtDepth(int depth) const {
 }
 
 avm1::ClipBounds ClipBinding::bounds(avm1::ClipHost* space) {
-  const Bounds local = object_.localBounds();
+  return boundsIn(object_.localBounds(), space);
+}
+
+avm1::ClipBounds ClipBinding::boundsIn(const Bounds& local, avm1::ClipHost* space) const {
   auto* other = dynamic_cast<ClipBinding*>(space);
   const bool ownSpace = !other || &other->object_ == &object_;
   if (!local.valid) {

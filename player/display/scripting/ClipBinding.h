@@ -89,6 +89,7 @@ class ClipBinding : public avm1::ClipHost {
   const swf::DefineEditText* editTextRecord() const;
   Bounds boundsInParent() const;
   render::Point positionOffset() const;
+  avm1::ClipBounds boundsIn(const Bounds& local, avm1::ClipHost* space) const;
   void setScaleAndRotation(double xScale, double yScale, double rotationDegrees);
 
   Avm1Engine& engine_;

@@ -62,7 +62,8 @@ TEST(Scripts, RunInThePlayersOrder) {
   writer.doInitAction(child, traceAction(u"init"));
   writer.add(kidAtDepth1(child, {clipEvent(swf::ClipEvent::Load, traceAction(u"kid load")),
                                   clipEvent(swf::ClipEvent::EnterFrame, traceAction(u"kid enterFrame"))}));
-  // The frame's actions see the clip the same frame placed.
+  // The frame's actions see the clip the same frame placed; the clip
+  // entered its first frame when it was placed, before them.
   writer.doAction(script([](ActionAssembler& a) {
     a.push(::swf::PushItem(u"root frame 1 sees "));
     a.push(::swf::PushItem(u"kid"));
@@ -78,7 +79,7 @@ TEST(Scripts, RunInThePlayersOrder) {
   auto player = playerFor(writer);
   auto& trace = collectTrace(*player);
   player->runFrame();
-  EXPECT_EQ(trace, (Lines{u"init", u"root frame 1 sees movieclip", u"child frame 1", u"kid load"}));
+  EXPECT_EQ(trace, (Lines{u"init", u"child frame 1", u"kid load", u"root frame 1 sees movieclip"}));
   trace.clear();
   player->runFrame();
   EXPECT_EQ(trace, (Lines{u"kid enterFrame", u"child frame 2", u"root frame 2"}));
