@@ -149,6 +149,8 @@ class ClipHost {
 
   // Geometry.
   virtual ClipBounds bounds(ClipHost* /*space*/) { return {}; }
+  // The bounds without the width of lines.
+  virtual ClipBounds rect(ClipHost* space) { return bounds(space); }
   virtual bool hitTestPoint(double, double, bool) { return false; }
   virtual bool hitTestClip(ClipHost*) { return false; }
   // A point (pixels) between the clip's own space and the stage's.

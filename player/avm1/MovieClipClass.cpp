@@ -127,6 +127,9 @@ void installMovieClipClass(Vm& vm) {
   clipMethod(vm, proto, u"getBounds", [](Vm& vm, ClipHost* c, std::vector<Value>& a) {
     return boundsObject(vm, c->bounds(vm.clipOf(arg(a, 0))));
   });
+  clipMethod(vm, proto, u"getRect", [](Vm& vm, ClipHost* c, std::vector<Value>& a) {
+    return boundsObject(vm, c->rect(vm.clipOf(arg(a, 0))));
+  });
   clipMethod(vm, proto, u"hitTest", [](Vm& vm, ClipHost* c, std::vector<Value>& a) {
     if (ClipHost* other = vm.clipOf(arg(a, 0))) return Value(c->hitTestClip(other));
     if (a.size() == 1) {

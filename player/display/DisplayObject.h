@@ -114,6 +114,8 @@ class DisplayObject {
               const render::ColorTransform& parentTransform) const;
   // In the object's own space; no bounds when it shows nothing.
   virtual Bounds localBounds() const = 0;
+  // The same without the width of lines: the outline of the geometry alone.
+  virtual Bounds localEdgeBounds() const { return localBounds(); }
   // Whether a point in the object's own space is on what it draws.
   virtual bool hitTestLocal(double x, double y) const;
 

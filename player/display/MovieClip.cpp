@@ -584,6 +584,13 @@ Bounds MovieClip::localBounds() const {
   return bounds;
 }
 
+Bounds MovieClip::localEdgeBounds() const {
+  Bounds bounds = drawing_.empty() ? Bounds{} : edgeBounds(drawing_.shape());
+  for (const auto& [depth, child] : children_)
+    bounds.include(child->localEdgeBounds().transformed(child->matrix()));
+  return bounds;
+}
+
 bool MovieClip::hitTestLocal(double x, double y) const {
   if (!drawing_.empty() && drawing_.bounds().contains(x, y) &&
       shapeContains(drawing_.shape(), x, y))

@@ -82,6 +82,7 @@ class MovieClip : public DisplayObject {
   const Drawing& drawing() const { return drawing_; }
 
   Bounds localBounds() const override;
+  Bounds localEdgeBounds() const override;
   bool hitTestLocal(double x, double y) const override;
   void onRemoved() override;
 

@@ -21,6 +21,40 @@ Bounds ShapeObject::localBounds() const {
   return shape_ ? shape_->bounds : morph_->boundsAt(drawnRatio_);
 }
 
+Bounds ShapeObject::localEdgeBounds() const {
+  return edgeBounds(shape_ ? shape_->shape : morph_->shapeAt(drawnRatio_, movie().dictionary));
+}
+
+namespace {
+
+// Where a quadratic from a through c to b turns, if it does between its ends.
+void includeCurveTurn(Bounds& bounds, const render::ShapeEdge& e) {
+  const auto turn = [](double a, double c, double b) {
+    const double denominator = a - 2 * c + b;
+    return denominator == 0 ? -1.0 : (a - c) / denominator;
+  };
+  for (const double t : {turn(e.from.x, e.control.x, e.to.x), turn(e.from.y, e.control.y, e.to.y)}) {
+    if (t <= 0 || t >= 1) continue;
+    const double u = 1 - t;
+    bounds.include(u * u * e.from.x + 2 * u * t * e.control.x + t * t * e.to.x,
+                   u * u * e.from.y + 2 * u * t * e.control.y + t * t * e.to.y);
+  }
+}
+
+}  // namespace
+
+Bounds edgeBounds(const render::Shape& shape) {
+  Bounds bounds;
+  for (const auto& layer : shape.layers) {
+    for (const auto& edge : layer.edges) {
+      bounds.include(edge.from.x, edge.from.y);
+      bounds.include(edge.to.x, edge.to.y);
+      if (edge.curve) includeCurveTurn(bounds, edge);
+    }
+  }
+  return bounds;
+}
+
 bool ShapeObject::hitTestLocal(double x, double y) const {
   return localBounds().contains(x, y) && shapeContains(currentShape(), x, y);
 }

@@ -4,6 +4,9 @@
 
 namespace orv::display {
 
+// The box round a shape's edges, curves followed to their turning points.
+Bounds edgeBounds(const render::Shape& shape);
+
 // A placed shape or morph shape. Morphs draw the shape of their ratio.
 class ShapeObject : public DisplayObject {
  public:
@@ -13,6 +16,7 @@ class ShapeObject : public DisplayObject {
               const MorphCharacter& morph);
 
   Bounds localBounds() const override;
+  Bounds localEdgeBounds() const override;
   bool hitTestLocal(double x, double y) const override;
 
  protected:

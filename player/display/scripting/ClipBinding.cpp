@@ -370,6 +370,10 @@ avm1::ClipBounds ClipBinding::bounds(avm1::ClipHost* space) {
   return boundsIn(object_.localBounds(), space);
 }
 
+avm1::ClipBounds ClipBinding::rect(avm1::ClipHost* space) {
+  return boundsIn(object_.localEdgeBounds(), space);
+}
+
 avm1::ClipBounds ClipBinding::boundsIn(const Bounds& local, avm1::ClipHost* space) const {
   auto* other = dynamic_cast<ClipBinding*>(space);
   const bool ownSpace = !other || &other->object_ == &object_;

@@ -51,6 +51,7 @@ class ClipBinding : public avm1::ClipHost {
   avm1::ClipHost* instanceAtDepth(int depth) const override;
 
   avm1::ClipBounds bounds(avm1::ClipHost* space) override;
+  avm1::ClipBounds rect(avm1::ClipHost* space) override;
   bool hitTestPoint(double x, double y, bool shapeFlag) override;
   bool hitTestClip(avm1::ClipHost* other) override;
   void localToGlobal(double& x, double& y) override;
