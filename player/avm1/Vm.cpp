@@ -139,6 +139,7 @@ Function* Vm::newClass(std::u16string_view name, NativeFn call, NativeFn constru
   f->nativeConstruct = std::move(construct);
   define(f, u"prototype", prototype, propflags::DontEnum | propflags::DontDelete);
   define(prototype, u"constructor", f, propflags::DontEnum);
+  builtinClasses_[std::u16string(name)] = f;
   return f;
 }
 
@@ -277,6 +278,14 @@ Object* Vm::toObject(const Value& v) {
   if (v.isObject()) return v.asObject();
   if (v.isNullish()) return nullptr;
   const std::u16string_view className = v.isBoolean() ? u"Boolean" : (v.isNumber() ? u"Number" : u"String");
+  // While the global still holds the built-in class as a plain value,
+  // constructing through it gives just the wrapper; every member read of a
+  // primitive comes here, so skip the call (and the copy of a string's text).
+  const Property* cls = findOwn(global_, className);
+  auto builtin = builtinClasses_.find(std::u16string(className));
+  if (cls && !cls->isVirtual() && builtin != builtinClasses_.end() &&
+      cls->value.asObject() == builtin->second)
+    return wrapPrimitive(v);
   return construct(getWithoutResolve(global_, className), {v}).asObject();
 }
 
@@ -985,6 +994,7 @@ void Vm::runTimers() {
 void Vm::markRoots(Tracer& tracer) {
   tracer.mark(global_);
   for (auto& [name, proto] : prototypes_) tracer.mark(proto);
+  for (auto& [name, cls] : builtinClasses_) tracer.mark(cls);
   for (auto& [name, cls] : registeredClasses_) tracer.mark(cls);
   for (auto& [id, fn] : natives_) tracer.mark(fn);
   for (auto& [clip, object] : clipObjects_) tracer.mark(object);

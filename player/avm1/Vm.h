@@ -259,6 +259,8 @@ class Vm {
   Object* functionProto_ = nullptr;
   Object* arrayProto_ = nullptr;
   std::unordered_map<std::u16string, Object*> prototypes_;
+  // Every class newClass made, by name, as first installed.
+  std::unordered_map<std::u16string, Function*> builtinClasses_;
   std::unordered_map<std::u16string, Object*> registeredClasses_;
   std::map<std::pair<int, int>, Object*> natives_;
   std::unordered_map<ClipHost*, Object*> clipObjects_;
