@@ -9,8 +9,17 @@
 #     A Google Benchmark program (native tree only); run by scripts/bench.sh.
 
 # The shared material (conformance corpus, reference tools) stands beside the
-# checkout.
-get_filename_component(_orv_default_shared_dir ${PROJECT_SOURCE_DIR}/../shared ABSOLUTE)
+# checkout. A clone of a local checkout (git clone /path/to/orv /tmp/x) finds
+# it beside the checkout it was cloned from.
+set(_orv_default_shared_dir ${PROJECT_SOURCE_DIR}/../shared)
+if(NOT IS_DIRECTORY ${_orv_default_shared_dir}/conformance)
+  execute_process(COMMAND git -C ${PROJECT_SOURCE_DIR} config --get remote.origin.url
+                  OUTPUT_VARIABLE _orv_origin OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  if(_orv_origin AND IS_DIRECTORY "${_orv_origin}/../shared/conformance")
+    set(_orv_default_shared_dir ${_orv_origin}/../shared)
+  endif()
+endif()
+get_filename_component(_orv_default_shared_dir ${_orv_default_shared_dir} ABSOLUTE)
 set(ORV_SHARED_DIR ${_orv_default_shared_dir} CACHE PATH "Folder of the shared test material")
 
 if(ORV_BUILD_TESTS AND NOT ORV_FUZZ)
