@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "player/avm1/ArrayElements.h"
 #include "player/avm1/Builtins.h"
 #include "player/avm1/NumberFormat.h"
 #include "player/avm1/Vm.h"
@@ -46,14 +47,11 @@ void putElement(Vm& vm, Object* a, double i, const Value& v) {
 }
 
 std::vector<Value> elements(Vm& vm, Object* a) {
-  std::vector<Value> out;
-  double n = std::min(lengthOf(vm, a), 1e7);
-  out.reserve(static_cast<std::size_t>(n));
-  for (double i = 0; i < n; ++i) out.push_back(element(vm, a, i));
-  return out;
+  return ownElements(vm, a, static_cast<std::size_t>(std::min(lengthOf(vm, a), 1e7)));
 }
 
 void replaceElements(Vm& vm, Object* a, const std::vector<Value>& values) {
+  if (replaceElementsAtOnce(vm, a, values)) return;
   vm.set(a, u"length", Value(0.0));
   for (std::size_t i = 0; i < values.size(); ++i) vm.set(a, key(static_cast<double>(i)), values[i]);
   vm.set(a, u"length", Value(static_cast<double>(values.size())));

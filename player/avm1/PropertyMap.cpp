@@ -115,9 +115,9 @@ Property& PropertyMap::add(std::u16string name, Property property) {
   entries_.push_back(Entry{std::move(name), std::move(property), true, hash});
   ++live_;
   if (slots_.empty()) {
-    if (entries_.size() >= kIndexFrom) reindex();
+    if (entries_.size() >= kIndexFrom) reindex(entries_.size());
   } else if (entries_.size() * 2 > slots_.size()) {
-    reindex();
+    reindex(entries_.size());
   } else {
     insertSlot(index);
   }
@@ -130,20 +130,31 @@ bool PropertyMap::erase(std::u16string_view name, bool caseSensitive) {
   Entry& e = entries_[static_cast<std::size_t>(i)];
   e.alive = false;
   e.property = Property{};
-  --live_;
+  settleAfterErase(1, i);
+  return true;
+}
+
+void PropertyMap::settleAfterErase(std::size_t erased, int erasedIndex) {
+  live_ -= erased;
   if (live_ == 0) {
     // An emptied map (an array cut to length 0) starts afresh, its capacity kept.
     entries_.clear();
     std::fill(slots_.begin(), slots_.end(), Slot{});
     protoEntry_ = -1;
     protoOtherSpelling_ = false;
-    return true;
+    return;
   }
   if (entries_.size() > 16 && live_ < entries_.size() / 2)
     rebuildIndex();
-  else if (i == protoEntry_)
+  else if (erasedIndex < 0 || erasedIndex == protoEntry_)
     findProtoEntry();
-  return true;
+}
+
+void PropertyMap::reserve(std::size_t extra) {
+  const std::size_t total = entries_.size() + extra;
+  entries_.reserve(total);
+  // Sized for the total now, so the adds to come never rebuild it.
+  if (total >= kIndexFrom && slots_.size() < total * 2) reindex(total);
 }
 
 void PropertyMap::rebuildIndex() {
@@ -153,13 +164,13 @@ void PropertyMap::rebuildIndex() {
     if (e.alive) kept.push_back(std::move(e));
   entries_ = std::move(kept);
   slots_.clear();
-  if (entries_.size() >= kIndexFrom) reindex();
+  if (entries_.size() >= kIndexFrom) reindex(entries_.size());
   findProtoEntry();
 }
 
-void PropertyMap::reindex() {
+void PropertyMap::reindex(std::size_t forEntries) {
   std::size_t size = 16;
-  while (size < entries_.size() * 4) size *= 2;
+  while (size < forEntries * 4) size *= 2;
   slots_.assign(size, Slot{});
   for (std::uint32_t i = 0; i < entries_.size(); ++i)
     if (entries_[i].alive) insertSlot(i);

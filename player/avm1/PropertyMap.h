@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "player/avm1/Value.h"
@@ -62,6 +63,21 @@ class PropertyMap {
   // Adds a property known not to exist yet.
   Property& add(std::u16string name, Property property);
   bool erase(std::u16string_view name, bool caseSensitive);
+  // Erases every property pred(name, property) picks, in one pass.
+  template <class Pred>
+  std::size_t eraseWhere(Pred&& pred) {
+    std::size_t erased = 0;
+    for (Entry& e : entries_) {
+      if (!e.alive || !pred(e.name, std::as_const(e.property))) continue;
+      e.alive = false;
+      e.property = Property{};
+      ++erased;
+    }
+    if (erased > 0) settleAfterErase(erased, -1);
+    return erased;
+  }
+  // Makes room for this many more properties at once.
+  void reserve(std::size_t extra);
   std::size_t size() const { return live_; }
 
   // Calls f(name, property) in insertion order.
@@ -91,9 +107,12 @@ class PropertyMap {
   int indexOf(std::u16string_view name, bool caseSensitive) const;
   // Drops erased entries and builds the index again.
   void rebuildIndex();
-  // Fills the index from the entries, with room to add as many again.
-  void reindex();
+  // Fills the index from the entries, sized to hold twice forEntries.
+  void reindex(std::size_t forEntries);
   void insertSlot(std::uint32_t index);
+  // Bookkeeping after `erased` entries died, the one at `erasedIndex` among
+  // them (-1: unknown).
+  void settleAfterErase(std::size_t erased, int erasedIndex);
 
   std::vector<Entry> entries_;
   // Open addressing by folded hash, never more than half full; the hash

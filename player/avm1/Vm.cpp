@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "player/avm1/Activation.h"
+#include "player/avm1/ArrayElements.h"
 #include "player/avm1/Builtins.h"
 #include "player/avm1/Interpreter.h"
 #include "player/avm1/NumberFormat.h"
@@ -28,51 +29,17 @@ bool sameName(std::u16string_view a, std::u16string_view b, bool caseSensitive) 
   return sameFolded(a, b);
 }
 
-// "12" is an array index; "012", "-1" and "1.5" are not.
-bool arrayIndex(std::u16string_view name, double& index) {
-  if (name.empty() || name.size() > 10) return false;
-  if (name.size() > 1 && name[0] == u'0') return false;
-  double v = 0;
-  for (char16_t c : name) {
-    if (c < u'0' || c > u'9') return false;
-    v = v * 10 + (c - u'0');
-  }
-  index = v;
-  return true;
-}
-// An element name of an array: an optional minus and decimal digits without
-// a leading zero. The player reads the digits modulo 2^32, however many there
-// are, and keeps both index and length as 32-bit integers.
-bool elementIndex(std::u16string_view name, std::int32_t& index) {
-  std::u16string_view digits = name;
-  if (!digits.empty() && digits[0] == u'-') digits.remove_prefix(1);
-  if (digits.empty()) return false;
-  if (digits.size() > 1 && digits[0] == u'0') return false;
-  std::uint32_t v = 0;
-  for (char16_t c : digits) {
-    if (c < u'0' || c > u'9') return false;
-    v = v * 10u + static_cast<std::uint32_t>(c - u'0');
-  }
-  if (digits.size() < name.size()) v = 0u - v;
-  index = static_cast<std::int32_t>(v);
-  return true;
-}
-
 // A new length drops the elements from it up to the old length, all but
 // those that cannot be deleted.
 void setArrayLength(Object* array, std::int32_t length) {
   auto old = static_cast<std::int64_t>(array->arrayLength);
   std::int64_t from = std::max<std::int64_t>(length, 0);
   if (from < old) {
-    std::vector<std::u16string> doomed;
-    array->properties().forEach([&](const std::u16string& key, const Property& p) {
+    array->properties().eraseWhere([&](const std::u16string& key, const Property& p) {
       double index;
-      if ((p.flags & propflags::DontDelete) == 0 && arrayIndex(key, index) &&
-          index >= static_cast<double>(from) &&
-          index < static_cast<double>(old))
-        doomed.push_back(key);
+      return (p.flags & propflags::DontDelete) == 0 && arrayIndex(key, index) &&
+             index >= static_cast<double>(from) && index < static_cast<double>(old);
     });
-    for (const auto& key : doomed) array->properties().erase(key, true);
   }
   array->arrayLength = length;
 }
