@@ -35,6 +35,9 @@ struct Activation {
   bool isFunction = false;
   // The function runs as a constructor, called by "new".
   bool constructing = false;
+  // A function defined during the call keeps the call's scope chain; until
+  // then the call's own scope and locals die with it.
+  bool scopeCaptured = false;
 };
 
 }  // namespace avm1

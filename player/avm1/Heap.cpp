@@ -23,6 +23,16 @@ void Tracer::drain() {
   }
 }
 
+void Heap::discard(GcCell* cell) {
+  for (std::size_t i = cells_.size(); i-- > 0;) {
+    if (cells_[i].get() != cell) continue;
+    // The order of cells means nothing, so the last one fills the gap.
+    std::swap(cells_[i], cells_.back());
+    cells_.pop_back();
+    return;
+  }
+}
+
 std::size_t Heap::sweep() {
   std::size_t freed = 0;
   std::size_t kept = 0;

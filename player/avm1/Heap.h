@@ -58,6 +58,11 @@ class Heap {
     return sweep();
   }
 
+  // Frees a cell at once that nothing can reach any more (a call's own
+  // scope after it returns), rather than at the next collection. Such cells
+  // are among the newest, so the search starts from the end.
+  void discard(GcCell* cell);
+
   std::size_t size() const { return cells_.size(); }
 
  private:

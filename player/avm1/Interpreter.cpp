@@ -583,6 +583,7 @@ void Interpreter::defineFunction(std::size_t payload, std::size_t end, bool vers
   f->length = std::min(codeSize, bytes.size() - std::min(next, bytes.size()));
   if (act_.version >= 6) {
     f->scope = act_.scope;
+    act_.scopeCaptured = true;
   } else {
     // SWF 5 functions have no closures: they see their timeline and _global.
     Scope* global = act_.scope;

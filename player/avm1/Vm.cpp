@@ -279,7 +279,7 @@ Object* Vm::wrapPrimitive(const Value& v) {
       Object* o = heap_.make<Object>(ObjectKind::String);
       o->setProto(prototypeOf(u"String"));
       o->primitive = v;
-      define(o, u"length", Value(static_cast<double>(v.asString().size())),
+      define(o, u"length", Value(static_cast<double>(v.stringLength())),
              propflags::DontEnum | propflags::DontDelete | propflags::ReadOnly);
       return o;
     }
@@ -741,6 +741,7 @@ Value Vm::callFunction(Function* f, Object* thisObject, std::vector<Value>& args
     if (standIn) act.baseClip = objectForClip(standIn);
   }
   Scope* outer = f->scope;
+  Scope* ownOuter = nullptr;
   if (f->code->swfVersion < 6) {
     // Without closures the function runs on the clip it is called on, or
     // else on its caller's timeline.
@@ -750,7 +751,8 @@ Value Vm::callFunction(Function* f, Object* thisObject, std::vector<Value>& args
       act.baseClip = current_->baseClip;
     Scope* global = f->scope;
     while (global && global->parent) global = global->parent;
-    outer = act.baseClip ? newScope(ScopeKind::Target, act.baseClip, global) : global;
+    outer = ownOuter = act.baseClip ? newScope(ScopeKind::Target, act.baseClip, global) : nullptr;
+    if (!outer) outer = global;
   }
   act.target = act.baseClip;
   act.thisObject = thisObject || unbound ? thisObject : act.baseClip;
@@ -760,8 +762,8 @@ Value Vm::callFunction(Function* f, Object* thisObject, std::vector<Value>& args
     act.superProto = thisObject->proto();
   }
   Object* locals = newObject(nullptr);
-  act.scope = newScope(ScopeKind::Local, locals, outer);
-  act.baseScope = act.scope;
+  Scope* localScope = newScope(ScopeKind::Local, locals, outer);
+  act.scope = act.baseScope = localScope;
 
   // A function that suppresses "arguments" without a register for it
   // cannot reach the object, so it is not made.
@@ -776,7 +778,15 @@ Value Vm::callFunction(Function* f, Object* thisObject, std::vector<Value>& args
     act.arguments = arguments;
   }
   act.args = &args;
-  return runFunctionBody(f, act);
+  Value result = runFunctionBody(f, act);
+  if (!act.scopeCaptured) {
+    // Nothing defined in the call holds its scope: free it now. A loop of
+    // calls would otherwise pile up scopes until the next collection.
+    heap_.discard(localScope);
+    heap_.discard(locals);
+    if (ownOuter) heap_.discard(ownOuter);
+  }
+  return result;
 }
 
 bool Vm::instanceOf(const Value& v, Object* constructor) {
