@@ -20,8 +20,31 @@ SharedString::~SharedString() {
 SharedString::Ptr SharedString::concat(const Ptr& a, const Ptr& b) {
   if (!a || a->length() == 0) return b ? b : make(u"");
   if (!b || b->length() == 0) return a;
-  if (a->length() + b->length() < kKeepPartsFrom) return make(a->text() + b->text());
+  const std::size_t total = a->length() + b->length();
+  if (total < kKeepPartsFrom) return make(a->text() + b->text());
+  // b's text is read before the buffer grows: b may be a prefix of it.
+  if (a->endsItsBuffer()) {
+    const std::u16string& tail = b->text();
+    a->buffer_->append(tail);
+    return std::make_shared<const SharedString>(a->buffer_, total);
+  }
+  // A short piece after a long text without parts starts a buffer, with
+  // room for as much again.
+  if (!a->left_ && b->length() < a->length()) {
+    auto buffer = std::make_shared<std::u16string>();
+    buffer->reserve(2 * total);
+    a->appendLeafTo(*buffer);
+    buffer->append(b->text());
+    return std::make_shared<const SharedString>(std::move(buffer), total);
+  }
   return std::make_shared<const SharedString>(a, b);
+}
+
+void SharedString::appendLeafTo(std::u16string& out) const {
+  if (buffer_)
+    out.append(*buffer_, 0, length_);
+  else
+    out += text_;
 }
 
 void SharedString::join() const {
@@ -34,7 +57,7 @@ void SharedString::join() const {
     const SharedString* s = pending.back();
     pending.pop_back();
     if (!s->left_) {
-      out += s->text_;
+      s->appendLeafTo(out);
       continue;
     }
     pending.push_back(s->right_.get());

@@ -188,7 +188,7 @@ void Avm1Engine::constructRegisteredClass(DisplayObject& clip) {
 }
 
 void Avm1Engine::objectRemoved(DisplayObject& object) {
-  boundTexts_.erase(static_cast<EditText*>(&object));
+  boundTexts_.erase(&object);
   auto found = bindings_.find(&object);
   if (found == bindings_.end()) return;
   if (vm_) vm_->clipRemoved(found->second.get());
@@ -301,7 +301,7 @@ void Avm1Engine::bindVariable(EditText& field) {
 // A text field with a variable shows the variable's value as it stands at
 // the end of each frame.
 void Avm1Engine::updateBoundTexts() {
-  for (EditText* field : boundTexts_) showVariable(*field);
+  for (DisplayObject* field : boundTexts_) showVariable(static_cast<EditText&>(*field));
 }
 
 void Avm1Engine::frameDone() {

@@ -102,7 +102,9 @@ class Avm1Engine : public ScriptEngine, public avm1::VmHost, public avm1::Displa
   double startUtcMs_ = 0;
   std::unique_ptr<avm1::Vm> vm_;
   std::unordered_map<const DisplayObject*, std::unique_ptr<ClipBinding>> bindings_;
-  std::unordered_set<EditText*> boundTexts_;  // fields showing a variable
+  // Fields showing a variable. Kept as display objects: a field is taken
+  // out while it is being destroyed, when it is no longer an EditText.
+  std::unordered_set<DisplayObject*> boundTexts_;
 };
 
 // Joins a fresh ActionScript 1/2 engine to the player.
