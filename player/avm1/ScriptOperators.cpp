@@ -21,13 +21,13 @@ Value operatorOperand(Vm& vm, const Value& v) {
   return r.isObject() ? v : r;
 }
 
-Value scriptAdd(Vm& vm, const Value& a, const Value& b) {
-  Value pa = operatorOperand(vm, a);
-  Value pb = operatorOperand(vm, b);
+namespace {
+Value addOperands(Vm& vm, const Value& pa, const Value& pb) {
   // With text on either side an object left over is asked for its toString;
   // otherwise it counts as NaN.
   if (pa.isString() || pb.isString()) {
     // Strings stay as they are, so a long left side is shared, not copied.
+    if (pa.isString() && pb.isString()) return Value::concat(pa, pb);
     Value left = vm.toStringValue(pa);
     return Value::concat(left, vm.toStringValue(pb));
   }
@@ -35,6 +35,15 @@ Value scriptAdd(Vm& vm, const Value& a, const Value& b) {
     return p.isObject() ? std::numeric_limits<double>::quiet_NaN() : vm.toNumber(p);
   };
   return Value(number(pa) + number(pb));
+}
+}  // namespace
+
+Value scriptAdd(Vm& vm, const Value& a, const Value& b) {
+  // Primitives are their own operands; only objects are asked for a value.
+  if (a.isPrimitive() && b.isPrimitive()) return addOperands(vm, a, b);
+  Value pa = operatorOperand(vm, a);
+  Value pb = operatorOperand(vm, b);
+  return addOperands(vm, pa, pb);
 }
 
 Value scriptSubtract(Vm& vm, const Value& a, const Value& b) {

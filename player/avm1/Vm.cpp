@@ -833,9 +833,8 @@ void Vm::reportAbort(const ScriptAbort& abort) {
   if (depth_ > 0) abortPending_ = true;
 }
 
-void Vm::checkTimeout() {
+void Vm::checkTimeoutNow() {
   if (abortPending_) throw ScriptAbort{"aborted by a nested action list"};
-  if (++actionsSinceCheck_ < 4096) return;
   actionsSinceCheck_ = 0;
   auto elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - listStart_);
   if (elapsed.count() > limits_.timeoutSeconds)

@@ -202,7 +202,11 @@ class Vm {
   Value runFunctionBody(Function* f, Activation& act);
   void enter(Activation& act);
   void leave(Activation& act);
-  void checkTimeout();
+  // Called before every action: aborts a list that a nested one aborted,
+  // and every few thousand actions one that has run too long.
+  void checkTimeout() {
+    if (abortPending_ || ++actionsSinceCheck_ >= 4096) checkTimeoutNow();
+  }
   // For host-facing entry points that catch an abort: writes the diagnostics
   // line once and, inside a running script, makes the outer lists end too.
   void reportAbort(const ScriptAbort& abort);
@@ -276,6 +280,7 @@ class Vm {
   bool constructNext_ = false;
   // How deep each property's getter, setter and watcher are nested.
   std::map<AccessKey, int> accessorDepths_;
+  void checkTimeoutNow();
   // Set when a nested list aborted; the outer lists end at their next action.
   bool abortPending_ = false;
   std::optional<Value> deferredThrow_;
