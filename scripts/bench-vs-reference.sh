@@ -58,30 +58,28 @@ done
 # Reads "name ms" lines from stdin and appends "name ms" to the results file.
 collect() { awk 'NF == 2 && $2 ~ /^[0-9]+$/ { print $1, $2 }' >> "$1"; }
 
-# ---- orvplay ---------------------------------------------------------------
+# ---- The runs ----------------------------------------------------------------
+# Each round runs every movie in orvplay, then in the reference player, so
+# that both see the same state of the machine.
+ref=${REFERENCE_RUN_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/orv-reference-run}
+if [ $orv_only -eq 0 ] && [ ! -d "$ref/node_modules" ]; then
+  mkdir -p "$ref"
+  cp -r "$shared/tools/ruffle-run/." "$ref/"
+  (cd "$ref" && npm ci --silent) >&2
+fi
 : > "$work/orv.txt"
+: > "$work/ref.txt"
 for ((r = 1; r <= runs; r++)); do
   for swf in "${swfs[@]}"; do
     "$orvplay" "$swf" --frames 1 --real-timer 2>/dev/null | collect "$work/orv.txt" || true
   done
-done
-
-# ---- The reference player --------------------------------------------------
-: > "$work/ref.txt"
-if [ $orv_only -eq 0 ]; then
-  ref=${REFERENCE_RUN_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/orv-reference-run}
-  if [ ! -d "$ref/node_modules" ]; then
-    mkdir -p "$ref"
-    cp -r "$shared/tools/ruffle-run/." "$ref/"
-    (cd "$ref" && npm ci --silent) >&2
-  fi
-  for ((r = 1; r <= runs; r++)); do
+  if [ $orv_only -eq 0 ]; then
     # One browser for all movies. No --step: stepping would stop getTimer
     # within a frame, and each movie times its loops inside its first frame.
     node "$ref/ruffle-run.mjs" "${swfs[@]}" --frames 1 --max-execution 60 2>/dev/null |
       collect "$work/ref.txt" || true
-  done
-fi
+  fi
+done
 
 # ---- The table -------------------------------------------------------------
 median() {

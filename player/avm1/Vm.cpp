@@ -78,6 +78,7 @@ Object* Vm::newObject(Object* proto) {
 Object* Vm::newArray(const std::vector<Value>& elements) {
   Object* a = heap_.make<Object>(ObjectKind::Array);
   if (arrayProto_) a->setProto(arrayProto_);
+  a->properties().reserve(elements.size());
   for (std::size_t i = 0; i < elements.size(); ++i) {
     Property p;
     p.value = elements[i];
