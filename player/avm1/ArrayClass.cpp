@@ -2,6 +2,7 @@
 // by the object itself.
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "player/avm1/ArrayElements.h"
 #include "player/avm1/Builtins.h"
@@ -138,13 +139,26 @@ void playerQuickSort(std::vector<std::size_t>& v, Compare compare) {
   }
 }
 
-// Sort keys with each primitive converted to text once, rather than at every
-// comparison: primitives convert without running script. Objects still
-// convert as they are compared; numbers stay numbers for a numeric sort.
-std::vector<Value> preparedKeys(Vm& vm, std::vector<Value> keys, int flags) {
-  for (Value& k : keys) {
-    if (k.isObject() || ((flags & kNumeric) && k.isNumber())) continue;
-    k = (flags & kCaseInsensitive) ? Value(foldCase(vm.toString(k))) : vm.toStringValue(k);
+// A sort key with each primitive converted to text once, rather than at
+// every comparison: primitives convert without running script. Objects
+// still convert as they are compared; numbers stay numbers for a numeric
+// sort. The text is kept at hand beside the value that holds it.
+struct SortKey {
+  Value value;
+  std::u16string_view text;
+};
+
+std::vector<SortKey> preparedKeys(Vm& vm, const std::vector<Value>& values, int flags) {
+  std::vector<SortKey> keys;
+  keys.reserve(values.size());
+  for (const Value& v : values) {
+    SortKey& k = keys.emplace_back();
+    if (v.isObject() || ((flags & kNumeric) && v.isNumber())) {
+      k.value = v;
+      continue;
+    }
+    k.value = (flags & kCaseInsensitive) ? Value(foldCase(vm.toString(v))) : vm.toStringValue(v);
+    k.text = k.value.asString();
   }
   return keys;
 }
@@ -152,13 +166,15 @@ std::vector<Value> preparedKeys(Vm& vm, std::vector<Value> keys, int flags) {
 // compareValues without a compare function, for keys from preparedKeys.
 // Folding a folded text changes nothing, so two prepared strings compare
 // directly.
-int comparePrepared(Vm& vm, const Value& x, const Value& y, int flags) {
-  if (x.isString() && y.isString()) {
-    int c = x.asString().compare(y.asString());
+int comparePrepared(Vm& vm, const SortKey& x, const SortKey& y, int flags) {
+  if (x.value.isString() && y.value.isString()) {
+    int c = x.text.compare(y.text);
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
   }
-  if ((flags & kNumeric) && x.isNumber() && y.isNumber()) return compareNumbers(x.asNumber(), y.asNumber());
-  return compareValues(vm, x, y, flags, nullptr);
+  const Value& a = x.value;
+  const Value& b = y.value;
+  if ((flags & kNumeric) && a.isNumber() && b.isNumber()) return compareNumbers(a.asNumber(), b.asNumber());
+  return compareValues(vm, a, b, flags, nullptr);
 }
 
 // Sorts by an order of element positions; UNIQUESORT and RETURNINDEXEDARRAY
@@ -176,10 +192,12 @@ Value sortArray(Vm& vm, Object* self, const std::vector<Value>& values, int flag
   if ((flags & kUniqueSort) && duplicate) return Value(0.0);
   if (flags & kReturnIndexedArray) {
     std::vector<Value> indices;
+    indices.reserve(positions.size());
     for (std::size_t i : positions) indices.push_back(Value(static_cast<double>(i)));
     return vm.newArray(indices);
   }
   std::vector<Value> sorted;
+  sorted.reserve(positions.size());
   for (std::size_t i : positions) sorted.push_back(values[i]);
   replaceElements(vm, self, sorted);
   return Value(self);
@@ -348,7 +366,7 @@ void installArrayClass(Vm& vm) {
       else if (args.size() > 1 && !args[1].isUndefined() && !first.isObject()) return Value();
     }
     std::vector<Value> values = elements(vm, self);
-    const std::vector<Value> keys = compare ? std::vector<Value>() : preparedKeys(vm, values, flags);
+    const std::vector<SortKey> keys = compare ? std::vector<SortKey>() : preparedKeys(vm, values, flags);
     return sortArray(vm, self, values, flags, [&](std::size_t a, std::size_t b) {
       return directed(compare ? compareValues(vm, values[a], values[b], flags, compare)
                               : comparePrepared(vm, keys[a], keys[b], flags),
@@ -377,10 +395,12 @@ void installArrayClass(Vm& vm) {
       std::fill(flags.begin(), flags.end(), vm.toInt32(args[1]));
     }
     std::vector<Value> values = elements(vm, self);
-    std::vector<std::vector<Value>> keys(fields.size());
+    std::vector<std::vector<SortKey>> keys(fields.size());
     for (std::size_t f = 0; f < fields.size(); ++f) {
-      for (const Value& v : values) keys[f].push_back(fieldKey(vm, v, fields[f]));
-      keys[f] = preparedKeys(vm, std::move(keys[f]), flags[f]);
+      std::vector<Value> fieldValues;
+      fieldValues.reserve(values.size());
+      for (const Value& v : values) fieldValues.push_back(fieldKey(vm, v, fields[f]));
+      keys[f] = preparedKeys(vm, fieldValues, flags[f]);
     }
     return sortArray(vm, self, values, flags[0], [&](std::size_t a, std::size_t b) {
       for (std::size_t f = 0; f < fields.size(); ++f) {
