@@ -68,10 +68,21 @@ double relativeIndex(Vm& vm, const Value& v, double length, double fallback) {
 std::u16string join(Vm& vm, Object* a, const std::u16string& separator) {
   std::u16string out;
   double n = std::min(lengthOf(vm, a), 1e7);
-  for (double i = 0; i < n; ++i) {
+  auto append = [&](double i, const Value& v) {
     if (i > 0) out += separator;
-    out += vm.toString(element(vm, a, i));
+    if (v.isString())
+      out += v.asString();
+    else
+      out += vm.toString(v);
+  };
+  // Elements taken out in one pass, unless the array is so sparse that a
+  // slot for every index would cost more than looking each one up.
+  if (n <= 2.0 * static_cast<double>(a->properties().size()) + 64) {
+    const std::vector<Value> all = ownElements(vm, a, static_cast<std::size_t>(n));
+    for (std::size_t i = 0; i < all.size(); ++i) append(static_cast<double>(i), all[i]);
+    return out;
   }
+  for (double i = 0; i < n; ++i) append(i, element(vm, a, i));
   return out;
 }
 

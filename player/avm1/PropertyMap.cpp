@@ -47,7 +47,16 @@ std::uint32_t PropertyMap::foldedHash(std::u16string_view name) {
   return h;
 }
 
+bool PropertyMap::surelyLacks(std::u16string_view name) const {
+  if (name.empty()) return false;
+  if (startsWithDigit(name)) return digitNames_ == 0;
+  // Other names than elements: none but an exactly spelt "__proto__".
+  const std::size_t others = live_ - digitNames_ - (protoEntry_ >= 0 ? 1 : 0);
+  return others == 0 && !sameFolded(name, u"__proto__");
+}
+
 int PropertyMap::indexOf(std::u16string_view name, bool caseSensitive) const {
+  if (surelyLacks(name)) return -1;
   if (slots_.empty()) {
     for (std::size_t i = 0; i < entries_.size(); ++i) {
       const Entry& e = entries_[i];
@@ -112,6 +121,7 @@ Property& PropertyMap::add(std::u16string name, Property property) {
     else if (protoEntry_ < 0)
       protoEntry_ = static_cast<int>(index);
   }
+  if (startsWithDigit(name)) ++digitNames_;
   entries_.push_back(Entry{std::move(name), std::move(property), true, hash});
   ++live_;
   if (slots_.empty()) {
@@ -130,6 +140,7 @@ bool PropertyMap::erase(std::u16string_view name, bool caseSensitive) {
   Entry& e = entries_[static_cast<std::size_t>(i)];
   e.alive = false;
   e.property = Property{};
+  if (startsWithDigit(e.name)) --digitNames_;
   settleAfterErase(1, i);
   return true;
 }
@@ -142,6 +153,7 @@ void PropertyMap::settleAfterErase(std::size_t erased, int erasedIndex) {
     std::fill(slots_.begin(), slots_.end(), Slot{});
     protoEntry_ = -1;
     protoOtherSpelling_ = false;
+    digitNames_ = 0;
     return;
   }
   if (entries_.size() > 16 && live_ < entries_.size() / 2)

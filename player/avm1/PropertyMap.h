@@ -71,6 +71,7 @@ class PropertyMap {
       if (!e.alive || !pred(e.name, std::as_const(e.property))) continue;
       e.alive = false;
       e.property = Property{};
+      if (startsWithDigit(e.name)) --digitNames_;
       ++erased;
     }
     if (erased > 0) settleAfterErase(erased, -1);
@@ -104,6 +105,11 @@ class PropertyMap {
   static constexpr std::size_t kIndexFrom = 12;
 
   static std::uint32_t foldedHash(std::u16string_view name);
+  static bool startsWithDigit(std::u16string_view name) {
+    return !name.empty() && name[0] >= u'0' && name[0] <= u'9';
+  }
+  // Whether the map can be seen to lack the name without a search.
+  bool surelyLacks(std::u16string_view name) const;
   int indexOf(std::u16string_view name, bool caseSensitive) const;
   // Drops erased entries and builds the index again.
   void rebuildIndex();
@@ -129,6 +135,10 @@ class PropertyMap {
   bool protoOtherSpelling_ = false;
   void findProtoEntry();
   std::size_t live_ = 0;
+  // Live entries whose name starts with a digit: array elements, mostly.
+  // An array rarely holds other names, and a prototype rarely elements, so
+  // a lookup of the other kind ends here without touching the index.
+  std::size_t digitNames_ = 0;
 };
 
 }  // namespace avm1

@@ -126,3 +126,31 @@ TEST(NativeTable, SetNativeNamesTakeVersionPrefixes) {
 }
 
 }  // namespace
+
+// Lookups that a map answers without searching (an element name where
+// there are no elements, a member name where there are only elements) must
+// still find what is there once it is added, in either letter case.
+TEST(PropertyMapLookup, ElementsAndMembersFindEachOther) {
+  avm1::PropertyMap map;
+  map.add(u"__proto__", avm1::Property{});
+  for (int i = 0; i < 40; ++i) map.add(orv::text::utf8ToUtf16(std::to_string(i)), avm1::Property{});
+  EXPECT_EQ(map.find(u"length", true), nullptr);
+  EXPECT_NE(map.find(u"__proto__", true), nullptr);
+  EXPECT_NE(map.find(u"39", true), nullptr);
+
+  map.add(u"Name", avm1::Property{});
+  EXPECT_NE(map.find(u"name", false), nullptr);
+  EXPECT_EQ(map.find(u"name", true), nullptr);
+  map.erase(u"Name", true);
+  EXPECT_EQ(map.find(u"Name", true), nullptr);
+
+  // A link spelt in other letters is a member a case-blind lookup finds.
+  map.add(u"__PROTO__", avm1::Property{});
+  EXPECT_NE(map.find(u"__Proto__", false), nullptr);
+
+  map.eraseWhere([](const std::u16string& name, const avm1::Property&) { return name[0] >= u'0' && name[0] <= u'9'; });
+  EXPECT_EQ(map.find(u"7", true), nullptr);
+  map.add(u"7", avm1::Property{});
+  EXPECT_NE(map.find(u"7", true), nullptr);
+  EXPECT_EQ(map.size(), 3u);
+}
