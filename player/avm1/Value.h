@@ -44,8 +44,9 @@ class Value {
   bool isObject() const { return type_ == ValueType::Object; }
   bool isPrimitive() const { return type_ != ValueType::Object; }
 
-  bool asBoolean() const { return bool_; }
-  double asNumber() const { return number_; }
+  // false and 0 for values of other types.
+  bool asBoolean() const { return type_ == ValueType::Boolean && bool_; }
+  double asNumber() const { return type_ == ValueType::Number ? number_ : 0; }
   const std::u16string& asString() const { return string_ ? string_->text() : emptyText(); }
   // The length of a string value without joining its parts.
   std::size_t stringLength() const { return string_ ? string_->length() : 0; }
@@ -53,8 +54,12 @@ class Value {
 
  private:
   ValueType type_ = ValueType::Undefined;
-  bool bool_ = false;
-  double number_ = 0;
+  // Which member holds the value follows from the type.
+  union {
+    double number_ = 0;
+    bool bool_;
+    Object* object_;
+  };
   static const std::u16string& emptyText() {
     static const std::u16string empty;
     return empty;
@@ -62,7 +67,6 @@ class Value {
 
   // Shared: copying a string value copies no text.
   SharedString::Ptr string_;
-  Object* object_ = nullptr;
 };
 
 }  // namespace avm1
