@@ -27,8 +27,9 @@ bool equalsName(std::u16string_view a, std::u16string_view b, bool caseSensitive
 }  // namespace
 
 // ---- Stack -----------------------------------------------------------------
+// Nearly every action pushes or pops: they are inlined into the action loop.
 
-Value Interpreter::pop() {
+[[gnu::always_inline]] inline Value Interpreter::pop() {
   auto& stack = vm_.stack();
   if (stack.empty()) return Value();
   Value v = std::move(stack.back());
@@ -36,7 +37,7 @@ Value Interpreter::pop() {
   return v;
 }
 
-void Interpreter::push(Value v) {
+[[gnu::always_inline]] inline void Interpreter::push(Value v) {
   auto& stack = vm_.stack();
   // The stack outlives action lists; a list that only pushes cannot grow it
   // without bound.
@@ -1346,11 +1347,16 @@ Interpreter::Completion Interpreter::run(std::size_t start, std::size_t end) {
         break;
       }
       case ActionCode::Increment:
-        push(Value(vm_.toNumber(pop()) + 1));
+      case ActionCode::Decrement: {
+        const double step = static_cast<ActionCode>(code) == ActionCode::Increment ? 1 : -1;
+        auto& stack = vm_.stack();
+        // A number on top changes in place.
+        if (!stack.empty() && stack.back().isNumber())
+          stack.back() = Value(stack.back().asNumber() + step);
+        else
+          push(Value(vm_.toNumber(pop()) + step));
         break;
-      case ActionCode::Decrement:
-        push(Value(vm_.toNumber(pop()) - 1));
-        break;
+      }
       case ActionCode::CallMethod:
         if (callMethodAction() && baseClipRemoved()) return Completion{Completion::Normal, end, Value()};
         break;

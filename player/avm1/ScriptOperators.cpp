@@ -58,6 +58,10 @@ Value scriptLess(Vm& vm, const Value& a, const Value& b) {
   // A plain object whose valueOf gives an object compares false with
   // anything; when it is the first operand the second is not even asked for
   // its value. Clips stay NaN, so comparisons with them are undefined.
+  if (a.isNumber() && b.isNumber()) {
+    if (std::isnan(a.asNumber()) || std::isnan(b.asNumber())) return Value();
+    return Value(a.asNumber() < b.asNumber());
+  }
   auto isPlainObject = [](const Value& v) {
     return v.isObject() && v.asObject()->kind() != ObjectKind::DisplayObject;
   };

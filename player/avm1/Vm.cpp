@@ -154,7 +154,7 @@ Value Vm::toPrimitive(const Value& v, Hint hint) {
   return any ? Value(toString(v)) : Value();
 }
 
-double Vm::toNumber(const Value& v) {
+double Vm::convertToNumber(const Value& v) {
   switch (v.type()) {
     case ValueType::Undefined:
     case ValueType::Null:

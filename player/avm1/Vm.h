@@ -128,7 +128,7 @@ class Vm {
   // ---- Conversions -------------------------------------------------------
   enum class Hint { None, Number, String };
   Value toPrimitive(const Value& v, Hint hint = Hint::None);
-  double toNumber(const Value& v);
+  double toNumber(const Value& v) { return v.isNumber() ? v.asNumber() : convertToNumber(v); }
   std::u16string toString(const Value& v);
   // toString as a value; a string value is given back as it is, sharing its text.
   Value toStringValue(const Value& v) { return v.isString() ? v : Value(toString(v)); }
@@ -281,6 +281,7 @@ class Vm {
   // How deep each property's getter, setter and watcher are nested.
   std::map<AccessKey, int> accessorDepths_;
   void checkTimeoutNow();
+  double convertToNumber(const Value& v);
   // Set when a nested list aborted; the outer lists end at their next action.
   bool abortPending_ = false;
   std::optional<Value> deferredThrow_;
