@@ -1,17 +1,22 @@
 // Hot paths of the script machine, each against the way it was done before
 // in the same run:
 // - appending to one string in a loop (s += part): a copy of the whole text
-//   per step, against shared values that keep long parts until read;
+//   per step, against shared values that append into a growing buffer;
 // - case-insensitive property lookup (movies below SWF 7): folding the name
-//   into a new string and hashing that, against PropertyMap's folding hash.
+//   into a new string and hashing that, against PropertyMap's folding hash;
+// - taking all elements out of an array (as sort and join do): a lookup per
+//   index, against one pass over the properties.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "player/avm1/ArrayElements.h"
+#include "player/avm1/NumberFormat.h"
 #include "player/avm1/PropertyMap.h"
 #include "player/avm1/Value.h"
+#include "player/avm1/Vm.h"
 
 namespace {
 
@@ -63,6 +68,46 @@ void LookupPropertyMap(benchmark::State& state) {
     for (const auto& k : keys) benchmark::DoNotOptimize(map.find(k, false));
 }
 BENCHMARK(LookupPropertyMap)->Arg(4)->Arg(200);
+
+class QuietHost : public avm1::VmHost {
+ public:
+  void trace(std::u16string_view) override {}
+  void diagnostic(std::string_view) override {}
+  double timerMs() override { return 0; }
+  double nowMs() override { return 0; }
+};
+
+constexpr int kElements = 20000;
+
+avm1::Object* numbers(avm1::Vm& vm) {
+  std::vector<avm1::Value> values;
+  for (int i = 0; i < kElements; ++i) values.emplace_back(static_cast<double>(i * 7 % 1000));
+  return vm.newArray(values);
+}
+
+void ElementsLookedUpOneByOne(benchmark::State& state) {
+  QuietHost host;
+  avm1::Vm vm(host, 8);
+  avm1::Object* array = numbers(vm);
+  for (auto _ : state) {
+    std::vector<avm1::Value> out;
+    out.reserve(kElements);
+    for (int i = 0; i < kElements; ++i) {
+      const avm1::Property* p = vm.findOwn(array, avm1::numberToString(i));
+      out.push_back(p ? p->value : avm1::Value());
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+BENCHMARK(ElementsLookedUpOneByOne)->Unit(benchmark::kMicrosecond);
+
+void ElementsInOnePass(benchmark::State& state) {
+  QuietHost host;
+  avm1::Vm vm(host, 8);
+  avm1::Object* array = numbers(vm);
+  for (auto _ : state) benchmark::DoNotOptimize(avm1::ownElements(vm, array, kElements).data());
+}
+BENCHMARK(ElementsInOnePass)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
