@@ -454,6 +454,7 @@ void installExternalInterface(Vm& vm) {
     Object* o = arg(args, 0).asObject();
     return Value(o ? encodeValue(vm, Value(o), true, true) : std::u16string(u"<object></object>"));
   });
+  installExternalInterfaceNodeHelpers(vm, ei);
   defineMethod(vm, ei, u"_escapeXML", [](Vm& vm, Object*, std::vector<Value>& args) {
     return Value(external::escapeXml(vm.toString(arg(args, 0))));
   });

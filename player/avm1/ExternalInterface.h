@@ -17,6 +17,7 @@
 namespace avm1 {
 
 class Vm;
+class Object;
 
 namespace external {
 
@@ -55,4 +56,9 @@ bool setVariable(Vm& vm, std::u16string_view path, std::u16string_view value);
 std::optional<std::u16string> getVariable(Vm& vm, std::u16string_view path);
 
 }  // namespace external
+
+// Defines _toAS, _objectToAS, _arrayToAS and _argumentsToAS on the
+// ExternalInterface object.
+void installExternalInterfaceNodeHelpers(Vm& vm, Object* externalInterface);
+
 }  // namespace avm1
