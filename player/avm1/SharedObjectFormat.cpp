@@ -103,7 +103,11 @@ Value decode(Vm& vm, const Json& json) {
   if (json.is_number()) return Value(json.get<double>());
   if (json.is_string()) return Value(utf16(json.get<std::string>()));
   if (!json.is_object() || json.size() != 1) return Value();
-  const auto& [tag, body] = *json.items().begin();
+  // The tag and body are read through an iterator that outlives them; the
+  // items() view hands out references to a temporary.
+  const auto only = json.begin();
+  const std::string& tag = only.key();
+  const Json& body = only.value();
   if (tag == "number") return Value(decodeNumber(body));
   if (tag == "date") return vm.construct(vm.get(vm.global(), u"Date"), {Value(decodeNumber(body))});
   if (tag == "array" && body.is_array()) {
