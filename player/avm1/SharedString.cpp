@@ -26,7 +26,7 @@ SharedString::Ptr SharedString::concat(const Ptr& a, const Ptr& b) {
   if (a->endsItsBuffer()) {
     const std::u16string& tail = b->text();
     a->buffer_->append(tail);
-    return std::make_shared<const SharedString>(a->buffer_, total);
+    return Ptr::make(a->buffer_, total);
   }
   // A short piece after a long text without parts starts a buffer, with
   // room for as much again.
@@ -35,9 +35,9 @@ SharedString::Ptr SharedString::concat(const Ptr& a, const Ptr& b) {
     buffer->reserve(2 * total);
     a->appendLeafTo(*buffer);
     buffer->append(b->text());
-    return std::make_shared<const SharedString>(std::move(buffer), total);
+    return Ptr::make(std::move(buffer), total);
   }
-  return std::make_shared<const SharedString>(a, b);
+  return Ptr::make(a, b);
 }
 
 void SharedString::appendLeafTo(std::u16string& out) const {
@@ -75,7 +75,7 @@ void SharedString::release(Ptr& left, Ptr& right) {
     Ptr s = std::move(doomed.back());
     doomed.pop_back();
     // The last owner takes the parts over, so s dies without children.
-    if (s && s.use_count() == 1 && s->left_) {
+    if (s && s.useCount() == 1 && s->left_) {
       doomed.push_back(std::move(s->left_));
       doomed.push_back(std::move(s->right_));
     }

@@ -12,11 +12,13 @@
 #include <memory>
 #include <string>
 
+#include "player/avm1/LocalRef.h"
+
 namespace avm1 {
 
-class SharedString {
+class SharedString : public LocalRefCounted {
  public:
-  using Ptr = std::shared_ptr<const SharedString>;
+  using Ptr = LocalRef<const SharedString>;
   using Buffer = std::shared_ptr<std::u16string>;
 
   explicit SharedString(std::u16string text) : text_(std::move(text)), length_(text_.size()) {}
@@ -27,7 +29,7 @@ class SharedString {
   SharedString(const SharedString&) = delete;
   SharedString& operator=(const SharedString&) = delete;
 
-  static Ptr make(std::u16string text) { return std::make_shared<const SharedString>(std::move(text)); }
+  static Ptr make(std::u16string text) { return Ptr::make(std::move(text)); }
   // a followed by b; short results are joined at once.
   static Ptr concat(const Ptr& a, const Ptr& b);
 
