@@ -41,7 +41,9 @@ const WriteBackCase kCases[] = {
 class ArrayWriteBack : public testing::TestWithParam<WriteBackCase> {};
 
 TEST_P(ArrayWriteBack, MatchesElementByElementWrites) {
-  MovieRun run(std::string(kListAll) + GetParam().script, freshFolder("array-write-back"));
+  // Cases run side by side: each plays from a folder of its own.
+  MovieRun run(std::string(kListAll) + GetParam().script,
+               freshFolder(std::string("array-write-back-") + GetParam().name));
   run.frames(1);
   EXPECT_EQ(run.trace(), GetParam().expected);
 }
