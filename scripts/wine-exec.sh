@@ -32,12 +32,13 @@ run_program() {
 }
 
 # Under heavy load the Wine loader itself (the Linux process) now and then
-# dies of SIGSEGV while a program exits, after the program has done its work.
-# A crash of the Windows program is reported as status 5, never as 139, so
-# 139 means Wine failed, not the program: run it once more.
+# dies of SIGSEGV, or is killed, while a program exits, after the program
+# has done its work. A crash of the Windows program is reported as status 5
+# and a killed one by the code it was ended with, never as 139 or 137, so
+# those mean Wine failed, not the program: run it once more.
 run_program "$@"
-if [ "$status" -eq 139 ]; then
-  echo "wine-exec: Wine itself crashed (status 139); running the program once more" >&2
+if [ "$status" -eq 139 ] || [ "$status" -eq 137 ]; then
+  echo "wine-exec: Wine itself failed (status $status); running the program once more" >&2
   run_program "$@"
 fi
 exit "$status"
