@@ -17,6 +17,7 @@
 #include "player/avm1/PropertyMap.h"
 #include "player/avm1/Value.h"
 #include "player/avm1/Vm.h"
+#include "tests/native/avm1/QuietVmHost.h"
 
 namespace {
 
@@ -69,13 +70,7 @@ void LookupPropertyMap(benchmark::State& state) {
 }
 BENCHMARK(LookupPropertyMap)->Arg(4)->Arg(200);
 
-class QuietHost : public avm1::VmHost {
- public:
-  void trace(std::u16string_view) override {}
-  void diagnostic(std::string_view) override {}
-  double timerMs() override { return 0; }
-  double nowMs() override { return 0; }
-};
+using QuietHost = avm1::test::QuietVmHost;
 
 constexpr int kElements = 20000;
 

@@ -6,17 +6,12 @@
 #include <vector>
 
 #include "player/avm1/Vm.h"
+#include "tests/native/avm1/QuietVmHost.h"
 #include "util/text/Utf8.h"
 
 namespace {
 
-class QuietHost : public avm1::VmHost {
- public:
-  void trace(std::u16string_view) override {}
-  void diagnostic(std::string_view) override {}
-  double timerMs() override { return 0; }
-  double nowMs() override { return 0; }
-};
+using QuietHost = avm1::test::QuietVmHost;
 
 std::string text(avm1::Vm& vm, const avm1::Value& v) { return orv::text::utf16ToUtf8(vm.toString(v)); }
 
