@@ -368,13 +368,15 @@ Value Vm::callAccessor(Object* accessor, Object* receiver, std::vector<Value> ar
   return call(accessor, receiver, std::move(args));
 }
 
-// "_level" or "_flash" and the digits after it name a level, before any
-// child of that name: "_level0a" and "_level" are _level0, the number wraps
-// as a 32-bit integer and a negative one ("_level-1") names no level.
-static std::optional<std::int32_t> levelOfName(std::u16string_view folded) {
-  if (folded.size() < 6 || (folded.compare(0, 6, u"_level") != 0 && folded.compare(0, 6, u"_flash") != 0))
-    return std::nullopt;
-  std::u16string_view digits = folded.substr(6);
+// "_level" or "_flash" (in any letter case) and the digits after it name a
+// level, before any child of that name: "_level0a" and "_level" are
+// _level0, the number wraps as a 32-bit integer and a negative one
+// ("_level-1") names no level.
+static std::optional<std::int32_t> levelOfName(std::u16string_view name) {
+  if (name.size() < 6) return std::nullopt;
+  const std::u16string_view prefix = name.substr(0, 6);
+  if (!sameFolded(prefix, u"_level") && !sameFolded(prefix, u"_flash")) return std::nullopt;
+  std::u16string_view digits = name.substr(6);
   const bool minus = !digits.empty() && digits[0] == u'-';
   if (minus) digits.remove_prefix(1);
   std::uint32_t number = 0;
@@ -386,7 +388,7 @@ static std::optional<std::int32_t> levelOfName(std::u16string_view folded) {
 }
 
 static bool levelLookup(Vm& vm, std::u16string_view name, Value& out) {
-  const auto number = levelOfName(foldCase(name));
+  const auto number = levelOfName(name);
   if (!number || !vm.displayHost()) return false;
   ClipHost* level = *number >= 0 ? vm.displayHost()->level(*number) : nullptr;
   out = level ? Value(vm.objectForClip(level)) : Value();
@@ -407,16 +409,15 @@ static bool displayLookup(Vm& vm, Object* o, std::u16string_view name, Value& ou
     out = vm.getClipProperty(clip, *prop);
     return true;
   }
-  std::u16string folded = foldCase(name);
-  if (folded == u"_root") {
+  if (sameFolded(name, u"_root")) {
     out = vm.objectForClip(vm.rootOf(clip));
     return true;
   }
-  if (folded == u"_global" && clip->swfVersion() >= 6) {
+  if (sameFolded(name, u"_global") && clip->swfVersion() >= 6) {
     out = vm.global();
     return true;
   }
-  if (folded == u"_parent") {
+  if (sameFolded(name, u"_parent")) {
     ClipHost* parent = clip->parent();
     out = parent ? Value(vm.objectForClip(parent)) : Value();
     return true;
